@@ -1,0 +1,261 @@
+"""End-to-end harness: the real programs in a real window under their own Xvfb server.
+
+Each test starts its own X server on a free display (Xvfb -displayfd), starts a program on it,
+finds its window by title, sends real key events through XTEST (xdotool) after giving the
+window focus, and reads screenshots back as RGB pixels (xwd and ImageMagick's convert).
+
+The programs are found in RASTERKIT_BIN_DIR (set by CTest), as <dir>/<name>/<name>.
+"""
+import os
+import pty
+import re
+import select
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import tty
+
+BIN_DIR = os.environ.get("RASTERKIT_BIN_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "build"))
+TIMEOUT = float(os.environ.get("RASTERKIT_E2E_TIMEOUT", "30"))
+
+
+def program_path(name):
+    return os.path.join(BIN_DIR, name, name)
+
+
+class Display:
+    """An Xvfb server of its own; use as a context manager."""
+
+    def __init__(self, extra_args=()):
+        self.extra_args = list(extra_args)
+        self.proc = None
+        self.name = None
+
+    def __enter__(self):
+        read_fd, write_fd = os.pipe()
+        args = ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
+                "-nolisten", "tcp"] + self.extra_args
+        self.proc = subprocess.Popen(args, pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL, start_new_session=True)
+        os.close(write_fd)
+        number = b""
+        deadline = time.monotonic() + TIMEOUT
+        while not number.endswith(b"\n"):
+            ready, _, _ = select.select([read_fd], [], [], max(0.0, deadline - time.monotonic()))
+            if not ready:
+                raise RuntimeError("Xvfb did not report a display number")
+            chunk = os.read(read_fd, 16)
+            if not chunk:
+                raise RuntimeError("Xvfb exited before it was ready")
+            number += chunk
+        os.close(read_fd)
+        self.name = ":" + number.decode().strip()
+        return self
+
+    def __exit__(self, *exc):
+        if self.proc and self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+
+    def env(self, extra=None):
+        env = dict(os.environ)
+        env["DISPLAY"] = self.name
+        if extra:
+            env.update(extra)
+        return env
+
+    def run(self, *args, **kwargs):
+        """Runs an X client (xdotool, xwininfo, ...) against this display."""
+        kwargs.setdefault("timeout", TIMEOUT)
+        return subprocess.run(list(args), env=self.env(), check=True, capture_output=True, **kwargs)
+
+
+class Image:
+    """An RGB screenshot."""
+
+    def __init__(self, width, height, data):
+        self.width, self.height, self.data = width, height, data
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i:i + 3])
+
+    def region(self, x0, y0, x1, y1):
+        """The pixels of x0..x1-1, y0..y1-1 as a set of colours."""
+        return {self.pixel(x, y) for y in range(y0, y1) for x in range(x0, x1)}
+
+    def save_png(self, path):
+        subprocess.run(["convert", "-size", f"{self.width}x{self.height}", "-depth", "8", "rgb:-",
+                        path], input=self.data, check=True)
+
+
+class Program:
+    """A program running on a Display; use as a context manager.
+
+    With use_pty the program's standard output is a pseudo-terminal set raw, so that it is line
+    buffered as on a user's terminal and arrives frame by frame; read it with read_output().
+    Otherwise standard output is collected in a file and read with output().
+    """
+
+    def __init__(self, display, name, cwd=None, args=(), use_pty=False, env=None, binary=None):
+        self.display = display
+        self.name = name
+        self.binary = binary or program_path(name)
+        self.cwd = cwd
+        self.args = list(args)
+        self.use_pty = use_pty
+        self.extra_env = env or {}
+        self.proc = None
+        self.window = None
+        self.master = None
+        self.buffer = b""
+        self.log = None
+        self.errlog = None
+
+    def __enter__(self):
+        env = self.display.env(self.extra_env)
+        self.errlog = tempfile.TemporaryFile()
+        if self.use_pty:
+            self.master, slave = pty.openpty()
+            tty.setraw(slave)
+            stdout = slave
+        else:
+            # A file, not a pipe: a program that prints every frame must never block on it.
+            self.log = tempfile.TemporaryFile()
+            stdout = self.log
+        self.proc = subprocess.Popen([self.binary] + self.args, cwd=self.cwd, env=env,
+                                     stdin=subprocess.DEVNULL, stdout=stdout,
+                                     stderr=self.errlog, start_new_session=True)
+        if self.use_pty:
+            os.close(slave)
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+        if self.master is not None:
+            os.close(self.master)
+        if self.log is not None:
+            self.log.close()
+        self.errlog.close()
+
+    def stop(self):
+        if self.proc and self.proc.poll() is None:
+            os.killpg(self.proc.pid, signal.SIGTERM)
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.proc.pid, signal.SIGKILL)
+                self.proc.wait()
+
+    # --- window -------------------------------------------------------------------------
+
+    def find_window(self, title):
+        """Waits for the program's visible window with exactly this title; returns its id."""
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            if self.proc.poll() is not None:
+                raise RuntimeError(f"{self.name} exited with status {self.proc.returncode}")
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                    "^" + re.escape(title) + "$"], env=self.display.env(),
+                                   capture_output=True, text=True)
+            ids = found.stdout.split()
+            if ids:
+                self.window = ids[0]
+                return self.window
+            time.sleep(0.05)
+        raise RuntimeError(f"no window titled {title!r}")
+
+    def geometry(self):
+        """(x, y, width, height) of the window on the screen."""
+        out = self.display.run("xwininfo", "-id", self.window, text=True).stdout
+        value = lambda label: int(re.search(label + r":\s+(-?\d+)", out).group(1))
+        return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
+                value("Height"))
+
+    def screenshot(self):
+        xwd = self.display.run("xwd", "-id", self.window, "-silent").stdout
+        rgb = subprocess.run(["convert", "xwd:-", "-depth", "8", "rgb:-"], input=xwd,
+                             capture_output=True, check=True, timeout=TIMEOUT).stdout
+        _, _, width, height = self.geometry()
+        assert len(rgb) == width * height * 3, "unexpected screenshot size"
+        return Image(width, height, rgb)
+
+    def screenshot_when(self, ready, timeout=TIMEOUT):
+        """Takes screenshots until ready(image) holds (the first frames may still be coming)
+        and returns that one; fails after the timeout."""
+        deadline = time.monotonic() + timeout
+        while True:
+            shot = self.screenshot()
+            if ready(shot):
+                return shot
+            if time.monotonic() > deadline:
+                raise AssertionError("the window never showed the expected picture")
+            time.sleep(0.05)
+
+    # --- keys ---------------------------------------------------------------------------
+
+    def focus(self):
+        self.display.run("xdotool", "windowfocus", "--sync", self.window)
+
+    def key_down(self, *keys):
+        self.display.run("xdotool", "keydown", *keys)
+
+    def key_up(self, *keys):
+        self.display.run("xdotool", "keyup", *keys)
+
+    def tap(self, *keys, delay_ms=30):
+        """Presses and releases each key in turn."""
+        self.display.run("xdotool", "key", "--delay", str(delay_ms), *keys)
+
+    # --- output -------------------------------------------------------------------------
+
+    def read_output(self, until=None, timeout=TIMEOUT):
+        """Reads the pty until the collected output matches `until` (bytes regex) or the
+        timeout passes; returns everything read so far."""
+        deadline = time.monotonic() + timeout
+        while True:
+            if until is not None and re.search(until, self.buffer, re.S):
+                return self.buffer
+            remaining = deadline - time.monotonic()
+            if remaining <= 0:
+                return self.buffer
+            ready, _, _ = select.select([self.master], [], [], min(remaining, 0.1))
+            if ready:
+                try:
+                    chunk = os.read(self.master, 65536)
+                except OSError:
+                    chunk = b""
+                if not chunk:
+                    if self.proc.poll() is not None:
+                        return self.buffer
+                    continue
+                self.buffer += chunk
+
+    def output(self):
+        """Everything the program has written to standard output so far (run without a pty)."""
+        self.log.seek(0)
+        return self.log.read()
+
+    def errors(self):
+        """Everything the program has written to standard error so far."""
+        self.errlog.seek(0)
+        return self.errlog.read()
+
+    def wait(self, timeout=TIMEOUT):
+        """Waits for the program to end; returns (status, output)."""
+        status = self.proc.wait(timeout)
+        if self.use_pty:
+            self.read_output(timeout=0.5)
+            return status, self.buffer
+        return status, self.output()
+
+
+def require_tools():
+    """Names of the external tools the harness needs that are not installed."""
+    return [t for t in ("Xvfb", "xdotool", "xwininfo", "xwd", "convert") if not shutil.which(t)]
