@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the programs and starts one of them: molvek (the default), zembrix or korvamin.
+# Usage: scripts/run.sh [molvek|zembrix|korvamin] [GLUT options...]
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+program=${1:-molvek}
+[ $# -gt 0 ] && shift
+
+case "$program" in
+molvek | zembrix | korvamin) ;;
+*)
+    echo "Unknown program '$program': choose molvek, zembrix or korvamin." >&2
+    exit 2
+    ;;
+esac
+
+bash "$root/scripts/deps.sh"
+cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$root/build/release" -j "$(nproc)" --target "$program"
+
+if [ -z "${DISPLAY:-}" ]; then
+    cat >&2 <<MSG
+There is no X display to open the $program window on (DISPLAY is not set).
+Run this command from a graphical session, or start a virtual one first, for example:
+    Xvfb :99 -screen 0 1280x1024x24 & DISPLAY=:99 $0 $program
+MSG
+    exit 1
+fi
+
+# molvek reads wordlist.txt from its working directory; the build puts the bundled list beside it.
+cd "$root/build/release/$program"
+exec "./$program" "$@"
