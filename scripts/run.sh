@@ -15,8 +15,8 @@ molvek | zembrix | korvamin) ;;
 esac
 
 bash "$root/scripts/deps.sh"
-cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$root/build/release" -j "$(nproc)" --target "$program"
+cmake -S "$root" -B "$root/build/run" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$root/build/run" -j "$(nproc)" --target "$program"
 
 if [ -z "${DISPLAY:-}" ]; then
     cat >&2 <<MSG
@@ -26,7 +26,11 @@ Run this command from a graphical session, or start a virtual one first, for exa
 MSG
     exit 1
 fi
+if command -v xdpyinfo >/dev/null && ! xdpyinfo >/dev/null 2>&1; then
+    echo "Cannot connect to the X display '$DISPLAY': is the X server running and may you use it?" >&2
+    exit 1
+fi
 
 # molvek reads wordlist.txt from its working directory; the build puts the bundled list beside it.
-cd "$root/build/release/$program"
+cd "$root/build/run/$program"
 exec "./$program" "$@"
