@@ -11,6 +11,7 @@ std::vector<std::string> errors;
 void (*displayCallback)() = nullptr;
 void (*keyboardCallback)(unsigned char, int, int) = nullptr;
 void (*keyboardUpCallback)(unsigned char, int, int) = nullptr;
+void (*onCall)(Op op) = nullptr;
 
 static bool insideBegin = false;
 
@@ -20,6 +21,7 @@ void reset() {
     displayCallback = nullptr;
     keyboardCallback = nullptr;
     keyboardUpCallback = nullptr;
+    onCall = nullptr;
     insideBegin = false;
 }
 
@@ -27,6 +29,9 @@ static Call& record(Op op) {
     Call call{};
     call.op = op;
     calls.push_back(call);
+    if (onCall != nullptr) {
+        onCall(op);
+    }
     return calls.back();
 }
 

@@ -72,7 +72,11 @@ extern void (*displayCallback)();
 extern void (*keyboardCallback)(unsigned char, int, int);
 extern void (*keyboardUpCallback)(unsigned char, int, int);
 
-// Forgets every call, error and callback.
+// Called with the op of every call as it is recorded, when set: lets a test look at the
+// program's state at the moment of a particular call; it must make no GL call itself.
+extern void (*onCall)(Op op);
+
+// Forgets every call, error and callback (and onCall).
 void reset();
 
 // The begin/end pairs recorded since reset(), in order.
