@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""Takes a screenshot of one of the programs: starts it under an Xvfb server of its own, sends a
+sequence of keys and saves its window as a PNG file.
+
+usage: snapshot.py [options] PROGRAM OUT.png [STEP ...]
+
+PROGRAM is molvek, zembrix or korvamin. Each STEP is one of
+  KEY          an xdotool key name (a, z, Return, BackSpace, ...), pressed and released
+  down:KEY     press KEY and keep it held
+  up:KEY       release KEY
+  wait:SECONDS pause (the pipes game and the demo run continuously)
+The picture is taken --settle seconds after the last step.
+
+molvek reads wordlist.txt from its working directory. By default it runs in a scratch
+directory holding a copy of the bundled list (molvek/wordlist.txt); --secret WORD runs it with
+a list of that one word instead, so that the secret word, and with it the picture, is fixed.
+
+Examples, from the repository root after building into build/:
+  tools/snapshot.py molvek docs/molvek.png --secret crane t r a c e Return
+  tools/snapshot.py zembrix docs/zembrix.png wait:1
+"""
+import argparse
+import os
+import shutil
+import struct
+import sys
+import tempfile
+import time
+import zlib
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+
+import harness  # noqa: E402  (found through the path set just above)
+
+TITLES = {"molvek": "MOLVEK", "zembrix": "zembrix", "korvamin": "KORVAMIN"}
+
+
+def png_bytes(width, height, rgb):
+    """An 8-bit RGB PNG of the raw pixels (rows top first, no padding)."""
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data)))
+
+    stride = width * 3
+    raw = b"".join(b"\x00" + rgb[y * stride:(y + 1) * stride] for y in range(height))
+    return (b"\x89PNG\r\n\x1a\n"
+            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw, 9))
+            + chunk(b"IEND", b""))
+
+
+def parse_steps(steps):
+    """Checks the steps before anything starts; returns them as (kind, value) pairs."""
+    parsed = []
+    for step in steps:
+        kind, sep, value = step.partition(":")
+        if sep and kind == "wait":
+            seconds = float(value)
+            if not 0 <= seconds <= 60:
+                raise ValueError(f"wait of {value} seconds is out of range 0 to 60")
+            parsed.append(("wait", seconds))
+        elif sep and kind in ("down", "up") and value:
+            parsed.append((kind, value))
+        elif not sep and step:
+            parsed.append(("tap", step))
+        else:
+            raise ValueError(f"cannot read step {step!r}")
+    return parsed
+
+
+def run_steps(prog, steps):
+    for kind, value in steps:
+        if kind == "wait":
+            time.sleep(value)
+        elif kind == "down":
+            prog.key_down(value)
+        elif kind == "up":
+            prog.key_up(value)
+        else:
+            prog.tap(value)
+
+
+def snapshot(program, out, steps, binary=None, cwd=None, settle=0.5):
+    """Runs program, plays steps and writes its window to out as PNG."""
+    with harness.Display() as display, \
+            harness.Program(display, program, binary=binary, cwd=cwd) as prog:
+        prog.find_window(TITLES[program])
+        # The first frame has been drawn once anything but black shows.
+        prog.screenshot_when(lambda shot: shot.data.count(0) != len(shot.data))
+        prog.focus()
+        run_steps(prog, steps)
+        time.sleep(settle)
+        shot = prog.screenshot()
+    with open(out, "wb") as f:
+        f.write(png_bytes(shot.width, shot.height, shot.data))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("program", choices=sorted(TITLES))
+    parser.add_argument("out", help="the PNG file to write")
+    parser.add_argument("steps", nargs="*", help="keys and waits, see above")
+    parser.add_argument("--build-dir", default=os.path.join(ROOT, "build"),
+                        help="build directory holding <program>/<program> (default: build)")
+    parser.add_argument("--binary", help="the program to run instead of the built one")
+    parser.add_argument("--cwd", help="working directory for the program")
+    parser.add_argument("--secret", help="molvek: play with a word list of just this word")
+    parser.add_argument("--settle", type=float, default=0.5,
+                        help="seconds between the last step and the picture (default 0.5)")
+    args = parser.parse_intermixed_args()
+
+    try:
+        steps = parse_steps(args.steps)
+    except ValueError as error:
+        parser.error(str(error))
+    if args.secret is not None and (args.program != "molvek" or args.cwd):
+        parser.error("--secret is for molvek, without --cwd")
+    missing = harness.require_tools()
+    if missing:
+        sys.exit("snapshot.py: missing tools: " + ", ".join(missing))
+    binary = os.path.abspath(args.binary or os.path.join(args.build_dir, args.program, args.program))
+    if not os.access(binary, os.X_OK):
+        sys.exit(f"snapshot.py: {binary} is not built")
+
+    with tempfile.TemporaryDirectory() as scratch:
+        cwd = args.cwd
+        if cwd is None and args.program == "molvek":
+            cwd = scratch
+            wordlist = os.path.join(scratch, "wordlist.txt")
+            if args.secret is not None:
+                with open(wordlist, "w") as f:
+                    f.write(args.secret + "\n")
+            else:
+                shutil.copyfile(os.path.join(ROOT, "molvek", "wordlist.txt"), wordlist)
+        snapshot(args.program, args.out, steps, binary=binary, cwd=cwd, settle=args.settle)
+
+
+if __name__ == "__main__":
+    main()
