@@ -1,0 +1,36 @@
+// zembrix frame: one call of display advances the game by one step and draws it.
+//
+// Each frame clears the window, runs the view pan step and asks for the next frame, moves the
+// player's velocity, prints one line, scrolls the course by 3 pixels while the player is alive,
+// draws and tests every pipe pair, moves the player, draws it on top and swaps the buffers.
+// Every speed in the game is therefore counted in pixels per frame.
+#pragma once
+
+//----------------------------------------------------------------------------------
+// Constants
+//----------------------------------------------------------------------------------
+
+constexpr int windowWidth = 800;
+constexpr int windowHeight = 600;
+
+//----------------------------------------------------------------------------------
+// State
+//----------------------------------------------------------------------------------
+
+extern float pipePan;    // course scroll offset: pair i stands at pipeX[i] + pipePan
+extern int speed;        // scroll step in pixels per frame while alive
+extern int renderRangeL; // first pair the frame visits
+extern int renderRangeH; // one past the last pair the frame visits
+
+//----------------------------------------------------------------------------------
+// Functions
+//----------------------------------------------------------------------------------
+
+// Prints "ARRAY (count) = [v0 v1 ...]" and a newline on standard output.
+void printIntArray(const int* values, int count);
+
+// Sets the dark grey clear colour and the 800 x 600 pixel projection.
+void init();
+
+// Advances the game by one frame, draws it and asks for the next.
+void display();
