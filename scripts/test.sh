@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: installs what is missing, then the unit and
-# end-to-end tests in the dev build.
+# end-to-end tests in the dev build (with the valgrind memcheck runs), the whole suite again
+# in the sanitizer build (ASan and UBSan), and a bounded libFuzzer run of the word-list reader.
+# RASTERKIT_FUZZ_SECONDS sets the length of the fuzz run (default 60; 0 skips it).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -10,3 +12,8 @@ jobs=$(nproc)
 cmake --preset dev
 cmake --build --preset dev -j "$jobs"
 ctest --preset dev -j "$jobs"
+
+# The sanitizer build: every unit and e2e test against binaries built with ASan and UBSan.
+cmake --preset asan
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs"

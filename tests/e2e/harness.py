@@ -5,7 +5,12 @@ finds its window by title, sends real key events through XTEST (xdotool) after g
 window focus, and reads screenshots back as RGB pixels (xwd and ImageMagick's convert).
 
 The programs are found in RASTERKIT_BIN_DIR (set by CTest), as <dir>/<name>/<name>.
+
+In a sanitizer build a program that reports an error fails the test that ran it: leaving a
+Program raises AssertionError when its standard error holds an AddressSanitizer, LeakSanitizer
+or UndefinedBehaviorSanitizer report.
 """
+import ctypes
 import os
 import pty
 import re
@@ -19,6 +24,9 @@ import tty
 
 BIN_DIR = os.environ.get("RASTERKIT_BIN_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "build"))
 TIMEOUT = float(os.environ.get("RASTERKIT_E2E_TIMEOUT", "30"))
+
+# What the sanitizers print at the start of a report.
+SANITIZER_MARKERS = (b"ERROR: AddressSanitizer", b"ERROR: LeakSanitizer", b"runtime error:")
 
 
 def program_path(name):
@@ -120,6 +128,11 @@ class Program:
 
     def __enter__(self):
         env = self.display.env(self.extra_env)
+        # The programs open a GL context, and Mesa's driver is unloaded before LeakSanitizer
+        # reports, so its start-up allocations show up as leaks of "<unknown module>" that no
+        # suppression can name: leak detection is off for them (the last option wins), every
+        # other check of a sanitizer build stays on.
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
         self.errlog = tempfile.TemporaryFile()
         if self.use_pty:
             self.master, slave = pty.openpty()
@@ -138,11 +151,14 @@ class Program:
 
     def __exit__(self, *exc):
         self.stop()
+        report = self.sanitizer_report()
         if self.master is not None:
             os.close(self.master)
         if self.log is not None:
             self.log.close()
         self.errlog.close()
+        if report is not None:
+            raise AssertionError(f"{self.name} reported a sanitizer error:\n{report}")
 
     def stop(self):
         if self.proc and self.proc.poll() is None:
@@ -198,6 +214,12 @@ class Program:
                 raise AssertionError("the window never showed the expected picture")
             time.sleep(0.05)
 
+    def close_window(self):
+        """Asks the window to close as a window manager would (a WM_DELETE_WINDOW message);
+        GLUT then ends the program through exit(), so exit handlers and tools that report at
+        exit (valgrind, LeakSanitizer) run as after a user's close."""
+        send_delete_window(self.display.name, int(self.window, 0))
+
     # --- keys ---------------------------------------------------------------------------
 
     def focus(self):
@@ -247,6 +269,13 @@ class Program:
         self.errlog.seek(0)
         return self.errlog.read()
 
+    def sanitizer_report(self):
+        """Standard error as text when it holds a sanitizer report, otherwise None."""
+        errors = self.errors()
+        if any(marker in errors for marker in SANITIZER_MARKERS):
+            return errors.decode(errors="replace")
+        return None
+
     def wait(self, timeout=TIMEOUT):
         """Waits for the program to end; returns (status, output)."""
         status = self.proc.wait(timeout)
@@ -254,6 +283,45 @@ class Program:
             self.read_output(timeout=0.5)
             return status, self.buffer
         return status, self.output()
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class _Event(ctypes.Union):
+    _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+def send_delete_window(display_name, window):
+    """Sends window the WM_DELETE_WINDOW client message through Xlib."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.POINTER(_Event)]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    dpy = x11.XOpenDisplay(display_name.encode())
+    if not dpy:
+        raise RuntimeError(f"cannot open display {display_name}")
+    try:
+        event = _Event()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = window
+        event.xclient.message_type = x11.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+        event.xclient.format = 32
+        event.xclient.data[0] = x11.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+        event.xclient.data[1] = 0  # CurrentTime
+        x11.XSendEvent(dpy, window, 0, 0, ctypes.byref(event))
+        x11.XFlush(dpy)
+    finally:
+        x11.XCloseDisplay(dpy)
 
 
 def require_tools():
