@@ -1,0 +1,46 @@
+// Captures the GL call stream of one frame of a program into a file, for glut_min to replay.
+//
+// Usage: capture_<program> OUT [FRAMES]. Runs the program's init and its own preparation, then
+// FRAMES frames (0 by default) unrecorded, so that the game reaches the state to be measured,
+// and records the next frame. The program's own output goes to /dev/null. Built once per
+// program, with CAPTURE_PREPARE naming the preparation step when the program has one.
+#include "bench/stream_gl.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+void init();
+void display();
+#ifdef CAPTURE_PREPARE
+void CAPTURE_PREPARE();
+#endif
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUT [FRAMES]\n", argv[0]);
+        return 2;
+    }
+    const long frames = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 0;
+    std::FILE* out = std::fopen(argv[1], "w");
+    if (out == nullptr) {
+        std::perror(argv[1]);
+        return 1;
+    }
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) {
+        std::perror("/dev/null");
+        return 1;
+    }
+    init();
+#ifdef CAPTURE_PREPARE
+    CAPTURE_PREPARE();
+#endif
+    for (long k = 0; k < frames; k++) {
+        display();
+    }
+    streamOut = out;
+    display();
+    streamOut = nullptr;
+    std::fclose(out);
+    std::fprintf(stderr, "%ld calls\n", streamCalls);
+    return 0;
+}
