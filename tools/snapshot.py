@@ -15,7 +15,8 @@ molvek reads wordlist.txt from its working directory. By default it runs in a sc
 directory holding a copy of the bundled list (molvek/wordlist.txt); --secret WORD runs it with
 a list of that one word instead, so that the secret word, and with it the picture, is fixed.
 
-Examples, from the repository root after building into build/:
+Examples, from the repository root after `cmake --preset release` and
+`cmake --build --preset release --target molvek zembrix korvamin`:
   tools/snapshot.py molvek docs/molvek.png --secret crane t r a c e Return
   tools/snapshot.py zembrix docs/zembrix.png wait:1
 """
@@ -97,12 +98,14 @@ def snapshot(program, out, steps, binary=None, cwd=None, settle=0.5):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("program", choices=sorted(TITLES))
     parser.add_argument("out", help="the PNG file to write")
-    parser.add_argument("steps", nargs="*", help="keys and waits, see above")
-    parser.add_argument("--build-dir", default=os.path.join(ROOT, "build"),
-                        help="build directory holding <program>/<program> (default: build)")
+    parser.add_argument("steps", nargs="*", help="keys and waits, as described above")
+    parser.add_argument("--build-dir", default=os.path.join(ROOT, "build", "release"),
+                        help="build directory holding <program>/<program> "
+                             "(default: build/release)")
     parser.add_argument("--binary", help="the program to run instead of the built one")
     parser.add_argument("--cwd", help="working directory for the program")
     parser.add_argument("--secret", help="molvek: play with a word list of just this word")
