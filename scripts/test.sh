@@ -17,3 +17,9 @@ ctest --preset dev -j "$jobs"
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
+
+# The word-list reader under libFuzzer (clang, ASan and UBSan), for a bounded time.
+fuzz_seconds=${RASTERKIT_FUZZ_SECONDS:-60}
+if [ "$fuzz_seconds" -gt 0 ]; then
+    bash fuzz/run.sh "$fuzz_seconds"
+fi
