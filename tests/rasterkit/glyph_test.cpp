@@ -100,6 +100,20 @@ TEST_F(GlyphTest, Render8BitDrawsAtWhateverScaleIsCurrent) {
     }
 }
 
+TEST_F(GlyphTest, Render8BitReadsTileScaleAfreshForEachCell) {
+    // Growing tileScale after every quad shows at the next cell.
+    glrec::onCall = [](glrec::Op op) {
+        if (op == glrec::Op::End) {
+            tileScale++;
+        }
+    };
+    const auto glyph = glyphWith({{0, 0, 1}, {0, 1, 1}, {1, 0, 1}});
+    tileScale = 2;
+    render8Bit(glyph.data(), 0, 0);
+    EXPECT_TRUE(glrec::drew({rectQuad(textColour, 0, 0, 2, 2), rectQuad(textColour, 3, 0, 6, 3),
+                             rectQuad(textColour, 0, 4, 4, 8)}));
+}
+
 TEST_F(GlyphTest, RenderStringUsesItsCellSizeAndRestoresTileScale) {
     tileScale = 5;
     renderString(10, 20, 2, "AB");
