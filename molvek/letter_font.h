@@ -1,8 +1,10 @@
 // molvek letter font: the word game's own 26 glyphs, drawn on its letter tiles.
 //
 // Each table is a 7 x 7 glyph of 49 integers, row-major, top row first; 1 is lit. The letters
-// look like capitals. The tables are generated from tools/fonts/letters.txt by
-// tools/gen_font.py; the namespace keeps their one-letter names apart from everything else.
+// look like capitals. The tables (letter_font.cpp) are generated from tools/fonts/letters.txt:
+//   python3 tools/gen_font.py tools/fonts/letters.txt molvek/letter_font.cpp
+//       --include molvek/letter_font.h --namespace letterFont --index letter
+// and then clang-format. The namespace keeps their one-letter names apart from everything else.
 #pragma once
 
 namespace letterFont {
