@@ -172,6 +172,15 @@ TEST_F(FrameTest, EachSizeDrawsItsColumnsWhereTheLayoutPutsThem) {
     }
 }
 
+TEST_F(FrameTest, PipeDrawingXIsTruncatedTowardZero) {
+    pipePan = 10.5f; // 7.5 after the scroll
+    pipeX[0] = 100;
+    pipeX[1] = -10;
+    const frameRecord f = frame();
+    EXPECT_EQ(f.primitives[0].vertices[0][0], 107);
+    EXPECT_EQ(f.primitives[7].vertices[0][0], -2) << "-2.5 truncates to -2, not -3";
+}
+
 TEST(PrintIntArray, PrintsTheCountAndTheValuesSeparatedBySingleSpaces) {
     const int values[] = {-1, 42, 7, 2147483647};
     const struct {

@@ -68,6 +68,23 @@ TEST_F(PlayerTest, GravitySumsInDoubleAndTheBodyComesToRestBelowTheFloorLine) {
     EXPECT_EQ(rectObjectPlayer.x, 360.0f);
 }
 
+TEST_F(PlayerTest, TheFloorTestIsStrict) {
+    const struct {
+        float y;
+        float velocityAfter;
+    } cases[] = {
+        {535.5f, static_cast<float>(static_cast<double>(2.0f) + 0.08)}, // bottom edge above 600
+        {536.0f, 0.0f},                                                 // bottom edge on 600
+        {700.0f, 0.0f},                                                 // far below
+    };
+    for (const auto& c : cases) {
+        rectObjectPlayer.y = c.y;
+        rectObjectPlayer.velocityY = 2.0f;
+        updatePhysics();
+        EXPECT_EQ(rectObjectPlayer.velocityY, c.velocityAfter) << "y " << c.y;
+    }
+}
+
 TEST_F(PlayerTest, OneLiftFromTheFloorRisesAboutSixtyFourPixelsOverFortyFrames) {
     restOnFloor();
     const float rest = rectObjectPlayer.y;
