@@ -4,7 +4,7 @@
 // look like capitals. The tables (letter_font.cpp) are generated from tools/fonts/letters.txt:
 //   python3 tools/gen_font.py tools/fonts/letters.txt molvek/letter_font.cpp
 //       --include molvek/letter_font.h --namespace letterFont --index letter
-// and then clang-format. The namespace keeps their one-letter names apart from everything else.
+// The namespace keeps their one-letter names apart from everything else.
 #pragma once
 
 namespace letterFont {
