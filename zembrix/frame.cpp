@@ -56,7 +56,9 @@ void display() {
     updatePhysics();
     printIntArray(pipeMapL, pipeMapLRows);
 
-    // Formed in integers (3 while alive, 0 after a collision), subtracted in float.
+    // Formed in integers (3 while alive, 0 after a collision), subtracted in float. In single
+    // precision the offset settles at -2^26 after about 18 million frames, long after the last
+    // pair has gone by, so the drawing x below stays far inside the int range.
     pipePan = pipePan - static_cast<float>(rasterkit::wrapMul(alive, speed));
 
     // The visited range never reaches outside the course.

@@ -1,9 +1,9 @@
 // zembrix frame: one call of display advances the game by one step and draws it.
 //
-// Each frame clears the window, runs the view pan step and asks for the next frame, moves the
-// player's velocity, prints one line, scrolls the course by 3 pixels while the player is alive,
-// draws and tests every pipe pair, moves the player, draws it on top and swaps the buffers.
-// Every speed in the game is therefore counted in pixels per frame.
+// Each frame clears the window, runs the view pan step and asks for the next frame, runs the
+// player's physics step, prints one line, scrolls the course by 3 pixels while the player is
+// alive, draws and tests every pipe pair, moves the player, draws it on top and swaps the
+// buffers. Every speed in the game is therefore counted in pixels per frame.
 #pragma once
 
 //----------------------------------------------------------------------------------
