@@ -4,6 +4,7 @@ the seed taken from the clock, and the finished picture once pair 0 has stopped 
 The frame rate under Xvfb and llvmpipe is whatever the machine gives; the tests measure it from
 the per-frame line and bound every wait by time, never by an assumed rate.
 """
+import contextlib
 import importlib.util
 import os
 import re
@@ -30,6 +31,28 @@ def frozen_clock(when):
     # A sanitizer build must accept the preloaded library ahead of its runtime.
     asan = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
     return {"LD_PRELOAD": FAKETIME_LIB, "FAKETIME": when, "ASAN_OPTIONS": asan}
+
+
+@contextlib.contextmanager
+def running(env=None, attempts=3):
+    """zembrix on an X server of its own, its window found; yields the Program.
+
+    Now and then, while other suites start and stop X servers on the same machine, the program
+    cannot connect to the display that its new Xvfb has just reported; it then ends at once
+    with "failed to open display". That start is retried on a fresh server, a bounded number
+    of times; any other failure fails the test."""
+    for attempt in range(1, attempts + 1):
+        with harness.Display() as display, \
+                harness.Program(display, "zembrix", use_pty=True, env=env) as prog:
+            try:
+                prog.find_window("zembrix")
+            except RuntimeError:
+                if b"failed to open display" not in prog.errors() or attempt == attempts:
+                    raise
+                print(f"\nattempt {attempt}: zembrix could not open {display.name}; retrying")
+                continue
+            yield prog
+            return
 
 
 def sprite_rows():
@@ -115,9 +138,7 @@ def mismatches(shot, expected, limit=10):
 
 class ZembrixWindow(unittest.TestCase):
     def test_window_listing_and_one_array_line_per_frame(self):
-        with harness.Display() as display, \
-                harness.Program(display, "zembrix", use_pty=True) as prog:
-            prog.find_window("zembrix")
+        with running() as prog:
             self.assertEqual(prog.geometry(), (200, 200, WIDTH, HEIGHT))
             lines = read_listing(prog)
             xs, sizes = parse_listing(lines)
@@ -138,20 +159,16 @@ class ZembrixWindow(unittest.TestCase):
     @unittest.skipUnless(os.path.exists(FAKETIME_LIB), "faketime is not installed")
     def test_the_course_follows_the_start_second(self):
         listings = []
-        with harness.Display() as display:
-            for when in ("2026-01-01 00:00:00", "2026-01-01 00:00:00", "2026-01-01 00:00:01"):
-                with harness.Program(display, "zembrix", use_pty=True,
-                                     env=frozen_clock(when)) as prog:
-                    listings.append(read_listing(prog)[:LISTING_LINES])
+        for when in ("2026-01-01 00:00:00", "2026-01-01 00:00:00", "2026-01-01 00:00:01"):
+            with running(env=frozen_clock(when)) as prog:
+                listings.append(read_listing(prog)[:LISTING_LINES])
         self.assertEqual(listings[0], listings[1], "same second, same course")
         self.assertNotEqual(listings[0], listings[2], "another second, another course")
 
     def test_player_rests_and_pair_zero_stops_the_course(self):
         env = frozen_clock("2026-01-01 00:00:00") if os.path.exists(FAKETIME_LIB) else None
         sprite = sprite_rows()
-        with harness.Display() as display, \
-                harness.Program(display, "zembrix", use_pty=True, env=env) as prog:
-            prog.find_window("zembrix")
+        with running(env=env) as prog:
             lines = read_listing(prog)
             xs, sizes = parse_listing(lines)
             expected, stop_frame = expected_stopped_picture(xs, sizes, sprite)
