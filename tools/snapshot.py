@@ -22,6 +22,7 @@ Examples, from the repository root after `cmake --preset release` and
 """
 import argparse
 import os
+import re
 import shutil
 import struct
 import sys
@@ -35,6 +36,11 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 import harness  # noqa: E402  (found through the path set just above)
 
 TITLES = {"molvek": "MOLVEK", "zembrix": "zembrix", "korvamin": "KORVAMIN"}
+
+# molvek draws a frame only for a key event and ends each frame with its terminal dump, which
+# starts by moving the cursor home: once the first frame and one more per key press and per
+# key release have been dumped, every key sent has been drawn.
+DUMP_START = b"\x1b[1;1H"
 
 
 def png_bytes(width, height, rgb):
@@ -82,15 +88,28 @@ def run_steps(prog, steps):
             prog.tap(value)
 
 
+def key_events(steps):
+    """Key presses plus key releases in steps."""
+    return sum(2 if kind == "tap" else 1 for kind, _ in steps if kind != "wait")
+
+
 def snapshot(program, out, steps, binary=None, cwd=None, settle=0.5):
     """Runs program, plays steps and writes its window to out as PNG."""
+    event_driven = program == "molvek"
     with harness.Display() as display, \
-            harness.Program(display, program, binary=binary, cwd=cwd) as prog:
+            harness.Program(display, program, binary=binary, cwd=cwd,
+                            use_pty=event_driven) as prog:
         prog.find_window(TITLES[program])
         # The first frame has been drawn once anything but black shows.
         prog.screenshot_when(lambda shot: shot.data.count(0) != len(shot.data))
         prog.focus()
         run_steps(prog, steps)
+        if event_driven:
+            frames = 1 + key_events(steps)
+            dumped = prog.read_output(until=b"(?:" + re.escape(DUMP_START) + b".*?){%d}" % frames)
+            if dumped.count(DUMP_START) < frames:
+                sys.exit(f"snapshot.py: {program} drew {dumped.count(DUMP_START)} frames, "
+                         f"not the {frames} of its first frame and the keys sent")
         time.sleep(settle)
         shot = prog.screenshot()
     with open(out, "wb") as f:

@@ -137,7 +137,10 @@ class DebianPackage(unittest.TestCase):
             with self.subTest(program), harness.Display() as display, \
                     harness.Program(display, program, cwd=elsewhere,
                                     binary=os.path.join(self.root, "usr", "bin", program)) as prog:
-                prog.find_window(title)
+                try:
+                    prog.find_window(title)
+                except RuntimeError as error:
+                    raise AssertionError(prog.errors().decode(errors="replace")) from error
 
 
 if __name__ == "__main__":
