@@ -13,6 +13,7 @@ or UndefinedBehaviorSanitizer report.
 import ctypes
 import os
 import pty
+import random
 import re
 import select
 import shutil
@@ -41,26 +42,45 @@ class Display:
         self.proc = None
         self.name = None
 
+    # Display numbers are drawn at random from a wide range rather than taken as the lowest
+    # free one: servers of tests running in parallel come and go all the time, and a server
+    # shutting down on a number that a new server has just taken can remove the new server's
+    # socket. A number that is in use makes Xvfb exit at once; then another is tried.
+    DISPLAY_RANGE = (1000, 60000)
+    ATTEMPTS = 20
+
     def __enter__(self):
+        for _ in range(self.ATTEMPTS):
+            number = random.SystemRandom().randrange(*self.DISPLAY_RANGE)
+            if self._start(number):
+                self.name = f":{number}"
+                return self
+        raise RuntimeError(f"Xvfb found no free display in {self.ATTEMPTS} attempts")
+
+    def _start(self, number):
+        """Starts Xvfb on display number; True once it is ready, False if it exited."""
         read_fd, write_fd = os.pipe()
-        args = ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
-                "-nolisten", "tcp"] + self.extra_args
+        args = ["Xvfb", f":{number}", "-displayfd", str(write_fd), "-screen", "0",
+                "1280x1024x24", "-nolisten", "tcp"] + self.extra_args
         self.proc = subprocess.Popen(args, pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL, start_new_session=True)
         os.close(write_fd)
-        number = b""
+        reported = b""
         deadline = time.monotonic() + TIMEOUT
-        while not number.endswith(b"\n"):
-            ready, _, _ = select.select([read_fd], [], [], max(0.0, deadline - time.monotonic()))
-            if not ready:
-                raise RuntimeError("Xvfb did not report a display number")
-            chunk = os.read(read_fd, 16)
-            if not chunk:
-                raise RuntimeError("Xvfb exited before it was ready")
-            number += chunk
-        os.close(read_fd)
-        self.name = ":" + number.decode().strip()
-        return self
+        try:
+            while not reported.endswith(b"\n"):
+                ready, _, _ = select.select([read_fd], [], [],
+                                            max(0.0, deadline - time.monotonic()))
+                if not ready:
+                    raise RuntimeError("Xvfb did not become ready")
+                chunk = os.read(read_fd, 16)
+                if not chunk:
+                    self.proc.wait()
+                    return False
+                reported += chunk
+        finally:
+            os.close(read_fd)
+        return True
 
     def __exit__(self, *exc):
         if self.proc and self.proc.poll() is None:
