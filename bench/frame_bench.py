@@ -5,9 +5,10 @@ Runs, from a build directory made with the benchmarks:
 
 1. The Google Benchmark binaries (the programs' display and the toolkit's heavy operations
    against the null GL), repeated, keeping the medians: our own CPU time per frame.
-2. For each program, in the same Xvfb server and one after another, three windows of the same
-   size: the program itself, (a) an empty GLUT frame (clear and swap) and (b) a GLUT program
-   that submits the program's captured call stream from an array. Frames are counted by the
+2. For each program, in the same Xvfb server, four windows of the same size: the program
+   itself, (a) an empty GLUT frame (clear and swap), (b) a GLUT program that submits the
+   program's captured call stream from an array, and (t) the program with glibc's malloc
+   tuned to keep large freed blocks. Frames are counted by the
    swap_counter LD_PRELOAD library. Continuous programs (korvamin, zembrix) give frames per
    second; the word game (molvek) gives the time from a key event (XTEST) to the end of the
    swap of the frame it causes.
@@ -43,15 +44,42 @@ PROGRAMS = {
 }
 
 
+# The windows of each program: the program itself; (a) the empty frame; (b) the program's call
+# stream replayed from an array; (c) a frame of one quad and one point, the least drawing that
+# makes the driver set up its pipeline for both kinds of primitive; and (t) the program again
+# with glibc's malloc told to keep large freed blocks (the change proposed in
+# docs/performance.md).
+VARIANTS = ("program", "empty", "replay", "first", "tuned")
+FIRST_STREAM = [  # op, ints, floats, in the format of bench/gl_stream.h
+    (6, (0x4100, 0, 0), (0, 0, 0)),  # glClear
+    (3, (0, 0, 0), (0, 0, 0)),  # glColor3f
+    (0, (7, 0, 0), (0, 0, 0)),  # glBegin(GL_QUADS)
+    (2, (10, 10, 0), (0, 0, 0)),
+    (2, (10, 20, 0), (0, 0, 0)),
+    (2, (20, 20, 0), (0, 0, 0)),
+    (2, (20, 10, 0), (0, 0, 0)),
+    (1, (0, 0, 0), (0, 0, 0)),  # glEnd
+    (5, (0, 0, 0), (1, 0, 0)),  # glPointSize(1)
+    (4, (200, 100, 50), (0, 0, 0)),  # glColor3ub
+    (0, (0, 0, 0), (0, 0, 0)),  # glBegin(GL_POINTS)
+    (2, (30, 30, 0), (0, 0, 0)),
+    (1, (0, 0, 0), (0, 0, 0)),
+]
+POST_REDISPLAY = (7, (0, 0, 0), (0, 0, 0))
+TUNED_MALLOC = {"GLIBC_TUNABLES":
+                "glibc.malloc.mmap_threshold=8388608:glibc.malloc.trim_threshold=67108864"}
+
+
 def median(values):
     return statistics.median(values) if values else float("nan")
 
 
 # --- CPU cost against the null GL ------------------------------------------------------------
 
-def run_cpu_benches(build, binaries, reps, min_time):
+def run_cpu_benches(build, binaries, reps, min_time, streams):
     """Median CPU time in ns of every benchmark case, by name."""
     results = {}
+    env = dict(os.environ, RASTERKIT_BENCH_STREAMS=":".join(f"{n}={p}" for n, p in streams.items()))
     for binary in binaries:
         path = os.path.join(build, "bench", binary)
         if not os.path.exists(path):
@@ -61,7 +89,7 @@ def run_cpu_benches(build, binaries, reps, min_time):
                             "--benchmark_report_aggregates_only=true",
                             f"--benchmark_min_time={min_time}", f"--benchmark_out={out.name}",
                             "--benchmark_out_format=json"], check=True,
-                           stdout=subprocess.DEVNULL)
+                           stdout=subprocess.DEVNULL, env=env)
             data = json.load(open(out.name))
         scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
         # CPU time, not wall time: on a shared machine the wall time also counts the moments
@@ -109,8 +137,8 @@ class Xlib:
 class Client:
     """A program on the display with its swaps counted; use as a context manager."""
 
-    def __init__(self, display, argv, swap_library, cwd=None):
-        self.display, self.argv, self.cwd = display, argv, cwd
+    def __init__(self, display, argv, swap_library, cwd=None, env=None):
+        self.display, self.argv, self.cwd, self.extra_env = display, argv, cwd, env or {}
         self.swap_library = swap_library
         self.proc = None
 
@@ -119,8 +147,8 @@ class Client:
         os.write(fd, bytes(24))
         self.map = mmap.mmap(fd, 24)
         os.close(fd)
-        env = self.display.env({"LD_PRELOAD": self.swap_library,
-                                "RASTERKIT_SWAP_FILE": self.swap_path})
+        env = self.display.env(dict(self.extra_env, LD_PRELOAD=self.swap_library,
+                                    RASTERKIT_SWAP_FILE=self.swap_path))
         self.spawn_ns = time.monotonic_ns()
         self.proc = subprocess.Popen(self.argv, cwd=self.cwd, env=env, stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
@@ -209,10 +237,26 @@ def key_latencies(client, xlib, events, gap):
 
 
 def capture(build, name, frames, cwd, out):
+    """Writes one frame of the program's call stream to out; returns its number of calls."""
     tool = os.path.join(build, "bench", "capture_" + name)
     result = subprocess.run([tool, out, str(frames)], cwd=cwd, check=True, capture_output=True,
                             text=True)
     return int(result.stderr.split()[0])
+
+
+def capture_all(build, names, workdir):
+    """The captured stream of each program, its length, and the one-quad-one-point stream."""
+    streams, calls, first_streams = {}, {}, {}
+    for name in names:
+        title, size, clear, continuous, frames, cwd = PROGRAMS[name]
+        streams[name] = os.path.join(workdir, name + ".stream")
+        calls[name] = capture(build, name, frames, os.path.join(build, cwd) if cwd else None,
+                              streams[name])
+        first_streams[name] = os.path.join(workdir, name + ".first.stream")
+        with open(first_streams[name], "w") as out:
+            for op, i, f in FIRST_STREAM[:1] + [POST_REDISPLAY] * continuous + FIRST_STREAM[1:]:
+                out.write(f"{op} {i[0]} {i[1]} {i[2]} {f[0]} {f[1]} {f[2]}\n")
+    return streams, calls, first_streams
 
 
 def gl_info(build, display):
@@ -221,57 +265,78 @@ def gl_info(build, display):
     return " | ".join(out.stdout.split("\n")[:3])
 
 
-def run_windows(build, names, reps, slices, seconds, events, gap, workdir):
-    """Start-up, frame rate and key-to-frame figures of every program and its two floors.
+def variant_table(build, name, streams, first_streams):
+    """argv, working directory and extra environment of each window of a program."""
+    title, size, clear, continuous, frames, cwd = PROGRAMS[name]
+    base = [os.path.join(build, "bench", "glut_min"), "--title", title, "--size", str(size[0]),
+            str(size[1]), "--clear"] + [str(c) for c in clear]
+    program = [os.path.join(build, name, name)]
+    program_cwd = os.path.join(build, cwd) if cwd else None
+    return {
+        "program": (program, program_cwd, None),
+        "empty": (base + (["--continuous"] if continuous else []), None, None),
+        "replay": (base + ["--stream", streams[name]], None, None),
+        "first": (base + ["--stream", first_streams[name]], None, None),
+        "tuned": (program, program_cwd, TUNED_MALLOC),
+    }
 
-    In each repetition the three windows of a program (the program, (a) the empty frame, (b)
-    the replayed stream) are started one after another in a fresh Xvfb, each measured for
-    start-up while the others are stopped (SIGSTOP). Then they take turns: in each slice one
-    of them is raised, continued and measured while the other two stay stopped, so a change in
-    the machine's load between slices hits all three alike.
+
+def rotated(items, k):
+    """items rotated by k places, so that no variant always goes first."""
+    k %= len(items)
+    return items[k:] + items[:k]
+
+
+def run_windows(build, names, streams, first_streams, startups, reps, slices, seconds, events,
+                gap):
+    """Start-up, frame rate and key-to-frame figures of every program and its floors.
+
+    Start-up: in each of `startups` rounds every window is started alone, in turn, and timed
+    to the end of its first swap; its peak memory is read 0.3 s later. Frames: in each of
+    `reps` repetitions the windows of a program (VARIANTS) are all started in a fresh Xvfb and
+    stopped (SIGSTOP); then they take turns, `slices` rounds of them: one window is raised,
+    continued and measured while the others stay stopped, so a change in the machine's load
+    between rounds hits all of them alike.
     """
     swap_library = os.path.join(build, "bench", "libswap_counter.so")
-    glut_min = os.path.join(build, "bench", "glut_min")
-    streams, calls = {}, {}
-    for name in names:
-        title, size, clear, continuous, frames, cwd = PROGRAMS[name]
-        streams[name] = os.path.join(workdir, name + ".stream")
-        calls[name] = capture(build, name, frames, os.path.join(build, cwd) if cwd else None,
-                              streams[name])
-    raw = {name: {v: {"ttff_ms": [], "hwm_kib": [], "rate": []}
-                  for v in ("program", "empty", "replay")} for name in names}
+    raw = {name: {v: {"ttff_ms": [], "hwm_kib": [], "rate": []} for v in VARIANTS}
+           for name in names}
     info = None
+    for rnd in range(startups):
+        with harness.Display(["-r"]) as display:
+            if info is None:
+                info = gl_info(build, display)
+            for name in names:
+                variants = variant_table(build, name, streams, first_streams)
+                for variant in rotated(list(variants), rnd):
+                    argv, cwd, env = variants[variant]
+                    with Client(display, argv, swap_library, cwd=cwd, env=env) as client:
+                        first = client.wait_swaps(1)
+                        time.sleep(0.3)
+                        raw[name][variant]["ttff_ms"].append((first[1] - client.spawn_ns) / 1e6)
+                        raw[name][variant]["hwm_kib"].append(client.peak_rss_kib())
+        print(f"  start-up round {rnd + 1}: " + "  ".join(
+            f"{n} {raw[n]['program']['ttff_ms'][-1]:.0f} ms" for n in names), flush=True)
+
     for rep in range(reps):
         for name in names:
             title, size, clear, continuous, frames, cwd = PROGRAMS[name]
-            base = [glut_min, "--title", title, "--size", str(size[0]), str(size[1]),
-                    "--clear"] + [str(c) for c in clear]
-            variants = {
-                "program": ([os.path.join(build, name, name)],
-                            os.path.join(build, cwd) if cwd else None),
-                "empty": (base + (["--continuous"] if continuous else []), None),
-                "replay": (base + ["--stream", streams[name]], None),
-            }
-            # Rotate the order from one repetition to the next, so that no variant always
-            # starts first or runs first in a slice.
-            order = list(variants)
-            order = order[rep % 3:] + order[:rep % 3]
+            variants = variant_table(build, name, streams, first_streams)
+            order = rotated(list(variants), rep)
             with harness.Display(["-r"]) as display, contextlib.ExitStack() as stack:
-                if info is None:
-                    info = gl_info(build, display)
                 xlib = Xlib(display.name)
                 stack.callback(xlib.close)
                 clients, windows = {}, {}
                 for variant in order:
-                    argv, cwd_v = variants[variant]
-                    client = stack.enter_context(Client(display, argv, swap_library, cwd=cwd_v))
-                    first = client.wait_swaps(1)
-                    raw[name][variant]["ttff_ms"].append((first[1] - client.spawn_ns) / 1e6)
+                    argv, cwd_v, env = variants[variant]
+                    client = stack.enter_context(Client(display, argv, swap_library, cwd=cwd_v,
+                                                        env=env))
+                    client.wait_swaps(1)
                     windows[variant] = client.new_window(title, list(windows.values()))
                     client.pause()
                     clients[variant] = client
                 for s in range(slices):
-                    for variant in order[s % 3:] + order[:s % 3]:
+                    for variant in rotated(order, s):
                         client = clients[variant]
                         display.run("xdotool", "windowraise", windows[variant])
                         if not continuous:
@@ -284,18 +349,21 @@ def run_windows(build, names, reps, slices, seconds, events, gap, workdir):
                             rate = median(key_latencies(client, xlib, events, gap))
                         client.pause()
                         raw[name][variant]["rate"].append(rate)
-                for variant, client in clients.items():
-                    raw[name][variant]["hwm_kib"].append(client.peak_rss_kib())
-                    figures = raw[name][variant]
+                for variant in order:
+                    rates = raw[name][variant]["rate"][-slices:]
                     print(f"  rep {rep + 1} {name:9s} {variant:8s} "
-                          f"ttff {figures['ttff_ms'][-1]:7.1f} ms  "
-                          f"VmHWM {figures['hwm_kib'][-1] / 1024:6.1f} MiB  "
                           f"{'fps' if continuous else 'key ms'} " +
-                          " ".join(f"{r:.2f}" for r in figures["rate"][-slices:]), flush=True)
-    return raw, calls, info
+                          " ".join(f"{r:.2f}" for r in rates), flush=True)
+    return raw, info
 
 
 # --- report ----------------------------------------------------------------------------------
+
+def round_ratio(variants, a, b, key="rate"):
+    """Median over the measuring rounds of a's figure divided by b's in the same round: each
+    round runs every variant back to back, so the load of the moment cancels out."""
+    return median([x / y for x, y in zip(variants[a][key], variants[b][key]) if y])
+
 
 def summarise(raw, cpu, calls):
     """Medians and ratios per program."""
@@ -303,53 +371,65 @@ def summarise(raw, cpu, calls):
     for name, variants in raw.items():
         continuous = PROGRAMS[name][3]
         med = {v: {k: median(vals) for k, vals in figs.items()} for v, figs in variants.items()}
-        prog, empty, replay = med["program"], med["empty"], med["replay"]
-        row = {"program": name, "continuous": continuous, "calls": calls.get(name),
-               "median": med, "rate_vs_replay": prog["rate"] / replay["rate"],
-               "rate_vs_empty": prog["rate"] / empty["rate"],
-               "ttff_vs_empty": prog["ttff_ms"] / empty["ttff_ms"],
-               "ttff_vs_replay": prog["ttff_ms"] / replay["ttff_ms"],
-               "hwm_vs_empty": prog["hwm_kib"] / empty["hwm_kib"],
-               "hwm_vs_replay": prog["hwm_kib"] / replay["hwm_kib"]}
+        row = {"program": name, "continuous": continuous, "calls": calls.get(name), "median": med}
+        for a, b in (("program", "replay"), ("program", "empty"), ("tuned", "program"),
+                     ("tuned", "replay")):
+            row[f"rate_{a}_{b}"] = round_ratio(variants, a, b)
+        for key in ("ttff_ms", "hwm_kib"):
+            for b in ("empty", "first", "replay"):
+                row[f"{key}_program_{b}"] = round_ratio(variants, "program", b, key)
+            row[f"{key}_tuned_first"] = round_ratio(variants, "tuned", "first", key)
         # The real frame time: one frame's share of a second, or the whole key-to-frame time.
+        prog = med["program"]
         frame_ns = 1e9 / prog["rate"] if continuous else prog["rate"] * 1e6
         own = cpu.get(f"bench_{name}:{name}Display")
         row["own_cpu_ns"] = own
         row["own_cpu_share"] = own / frame_ns if own else float("nan")
+        row["floor_cpu_ns"] = cpu.get(f"bench_replay:replay/{name}")
         rows.append(row)
     return rows
 
 
-def print_report(rows, cpu, info, reps, slices):
+def print_report(rows, cpu, info, startups, reps, slices):
     print()
     print(f"GL: {info}")
-    print(f"Medians of {reps} runs ({reps * slices} measuring slices for frame rates and keys).")
+    print(f"{startups} start-up rounds, {reps} runs of {slices} frame rounds; figures are "
+          "medians, ratios are medians of the ratios within a round.")
     print()
     print("Own CPU time per call against the null GL:")
     for name, ns in sorted(cpu.items()):
         print(f"  {name:50s} {ns / 1e3:10.2f} us")
     print()
-    print("Frames: frames per second (korvamin, zembrix; higher is better) or key-to-frame ms")
-    print("(molvek; lower is better); (a) empty frame, (b) the same call stream from an array")
-    print(f"{'program':9s} {'calls':>6s} {'program':>9s} {'(a)':>9s} {'(b)':>9s} {'p/(b)':>6s} "
-          f"{'p/(a)':>6s} {'own CPU':>9s} {'share':>6s}")
+    print("Frames: frames per second (korvamin, zembrix: higher is better) or key-to-frame ms")
+    print("(molvek: lower is better). (a) empty frame, (b) the program's call stream from an")
+    print("array, (t) the program with the malloc tuning. own CPU: the program's display against")
+    print("the null GL; share: that over the real frame time; (b) CPU: the floor's replay loop.")
+    print(f"{'program':9s} {'calls':>6s} {'program':>8s} {'(a)':>8s} {'(b)':>8s} {'(t)':>8s} "
+          f"{'p/(b)':>6s} {'p/(a)':>6s} {'t/p':>6s} {'t/(b)':>6s} {'own CPU':>9s} {'share':>6s} "
+          f"{'(b) CPU':>9s}")
     for r in rows:
         m = r["median"]
         own = r["own_cpu_ns"] / 1e3 if r["own_cpu_ns"] else float("nan")
-        print(f"{r['program']:9s} {r['calls']:6d} {m['program']['rate']:9.2f} "
-              f"{m['empty']['rate']:9.2f} {m['replay']['rate']:9.2f} {r['rate_vs_replay']:6.3f} "
-              f"{r['rate_vs_empty']:6.3f} {own:7.1f}us {100 * r['own_cpu_share']:5.2f}%")
+        floor = r["floor_cpu_ns"] / 1e3 if r["floor_cpu_ns"] else float("nan")
+        print(f"{r['program']:9s} {r['calls']:6d} {m['program']['rate']:8.2f} "
+              f"{m['empty']['rate']:8.2f} {m['replay']['rate']:8.2f} {m['tuned']['rate']:8.2f} "
+              f"{r['rate_program_replay']:6.3f} {r['rate_program_empty']:6.3f} "
+              f"{r['rate_tuned_program']:6.3f} {r['rate_tuned_replay']:6.3f} "
+              f"{own:7.1f}us {100 * r['own_cpu_share']:5.2f}% {floor:7.1f}us")
     print()
-    print("Start-up: time to the end of the first frame (ms), peak resident memory VmHWM (MiB)")
-    print(f"{'program':9s} {'ttff':>7s} {'(a)':>7s} {'(b)':>7s} {'p/(a)':>6s} {'p/(b)':>6s} "
-          f"{'VmHWM':>7s} {'(a)':>7s} {'(b)':>7s} {'p/(a)':>6s} {'p/(b)':>6s}")
+    print("Start-up: time to the end of the first frame (ms) and peak resident memory VmHWM")
+    print("(MiB). (c) one quad and one point per frame, in the same window.")
+    print(f"{'program':9s} {'ttff':>6s} {'(a)':>6s} {'(c)':>6s} {'(b)':>6s} {'p/(a)':>6s} "
+          f"{'p/(c)':>6s} {'p/(b)':>6s} {'VmHWM':>6s} {'(a)':>6s} {'(c)':>6s} {'(b)':>6s} "
+          f"{'p/(a)':>6s} {'p/(c)':>6s} {'p/(b)':>6s}")
     for r in rows:
         m = r["median"]
-        print(f"{r['program']:9s} {m['program']['ttff_ms']:7.1f} {m['empty']['ttff_ms']:7.1f} "
-              f"{m['replay']['ttff_ms']:7.1f} {r['ttff_vs_empty']:6.3f} {r['ttff_vs_replay']:6.3f} "
-              f"{m['program']['hwm_kib'] / 1024:7.1f} {m['empty']['hwm_kib'] / 1024:7.1f} "
-              f"{m['replay']['hwm_kib'] / 1024:7.1f} {r['hwm_vs_empty']:6.3f} "
-              f"{r['hwm_vs_replay']:6.3f}")
+        t = [m[v]["ttff_ms"] for v in ("program", "empty", "first", "replay")]
+        h = [m[v]["hwm_kib"] / 1024 for v in ("program", "empty", "first", "replay")]
+        print(f"{r['program']:9s} " + " ".join(f"{x:6.1f}" for x in t) + " " +
+              " ".join(f"{r['ttff_ms_program_' + b]:6.3f}" for b in ("empty", "first", "replay")) +
+              " " + " ".join(f"{x:6.1f}" for x in h) + " " +
+              " ".join(f"{r['hwm_kib_program_' + b]:6.3f}" for b in ("empty", "first", "replay")))
 
 
 def machine():
@@ -370,8 +450,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--build", required=True, help="build directory with the benchmarks")
     parser.add_argument("--reps", type=int, default=5, help="repetitions of every run")
-    parser.add_argument("--slices", type=int, default=4, help="measuring turns per repetition")
-    parser.add_argument("--seconds", type=float, default=0.5, help="frame counting time per turn")
+    parser.add_argument("--startups", type=int, default=10, help="start-up rounds")
+    parser.add_argument("--slices", type=int, default=6, help="measuring rounds per repetition")
+    parser.add_argument("--seconds", type=float, default=0.3, help="frame counting time per turn")
     parser.add_argument("--events", type=int, default=10, help="key events per molvek turn")
     parser.add_argument("--gap", type=float, default=0.03, help="pause between key events, s")
     parser.add_argument("--min-time", type=float, default=0.2, help="Google Benchmark min time")
@@ -379,21 +460,24 @@ def main():
     parser.add_argument("--json", help="write the raw figures here")
     args = parser.parse_args()
 
+    args.build = os.path.abspath(args.build)
     names = [n for n in args.programs.split(",") if n]
     names = [n for n in names if os.path.exists(os.path.join(args.build, n, n))]
-    binaries = ["bench_toolkit"] + ["bench_" + n for n in names]
+    binaries = ["bench_toolkit", "bench_replay"] + ["bench_" + n for n in names]
     print("machine:", machine(), flush=True)
-    print("CPU benchmarks against the null GL ...", flush=True)
-    cpu = run_cpu_benches(args.build, binaries, args.reps, args.min_time)
-    print("Real windows under Xvfb ...", flush=True)
     with tempfile.TemporaryDirectory() as workdir:
-        raw, calls, info = run_windows(args.build, names, args.reps, args.slices, args.seconds,
-                                       args.events, args.gap, workdir)
+        streams, calls, first_streams = capture_all(args.build, names, workdir)
+        print("CPU benchmarks against the null GL ...", flush=True)
+        cpu = run_cpu_benches(args.build, binaries, args.reps, args.min_time, streams)
+        print("Real windows under Xvfb ...", flush=True)
+        raw, info = run_windows(args.build, names, streams, first_streams, args.startups,
+                                args.reps, args.slices, args.seconds, args.events, args.gap)
     rows = summarise(raw, cpu, calls)
-    print_report(rows, cpu, info, args.reps, args.slices)
+    print_report(rows, cpu, info, args.startups, args.reps, args.slices)
     if args.json:
         with open(args.json, "w") as out:
             json.dump({"machine": machine(), "gl": info, "reps": args.reps,
+                       "startups": args.startups,
                        "slices": args.slices, "cpu_ns": cpu,
                        "raw": raw, "rows": rows}, out, indent=1)
 

@@ -1,11 +1,13 @@
-// The GL call stream of one frame as plain arrays, and its file format.
+// The GL call stream of one frame as plain arrays, its file format, and its replay.
 //
 // capture tools write the calls one program's display makes (through stream_gl, a GL that
 // records instead of drawing); glut_min reads them back and submits them per frame through
-// the real GL. A file is text, one call per line: an op number, then three integer and three
-// float arguments, unused ones 0.
+// the real GL, bench_replay through the null GL. A file is text, one call per line: an op
+// number, then three integer and three float arguments, unused ones 0.
 #pragma once
 
+#include <GL/gl.h>
+#include <GL/glut.h>
 #include <cstdio>
 
 namespace glstream {
@@ -13,6 +15,8 @@ namespace glstream {
 //----------------------------------------------------------------------------------
 // Constants
 //----------------------------------------------------------------------------------
+
+constexpr int maxCalls = 1 << 17; // room for the largest frame, the demo's (about 49,000)
 
 // The calls a frame can make, in the order of their op numbers.
 enum Op : unsigned char {
@@ -58,6 +62,59 @@ inline bool readCall(std::FILE* in, Call& c) {
     }
     c.op = static_cast<unsigned char>(op);
     return true;
+}
+
+// Reads a stream file into calls (room for maxCalls); the number of calls, or -1 when the file
+// cannot be read, holds no call or holds more than maxCalls.
+inline int loadStream(const char* path, Call* calls) {
+    std::FILE* in = std::fopen(path, "r");
+    if (in == nullptr) {
+        return -1;
+    }
+    int count = 0;
+    while (count < maxCalls && readCall(in, calls[count])) {
+        count++;
+    }
+    Call extra = {};
+    const bool tooLong = count == maxCalls && readCall(in, extra);
+    std::fclose(in);
+    return count == 0 || tooLong ? -1 : count;
+}
+
+// Submits the calls in order, each with its recorded arguments.
+inline void replayFrame(const Call* calls, int count) {
+    for (int k = 0; k < count; k++) {
+        const Call& c = calls[k];
+        switch (c.op) {
+        case opBegin:
+            glBegin(static_cast<GLenum>(c.i[0]));
+            break;
+        case opEnd:
+            glEnd();
+            break;
+        case opVertex2i:
+            glVertex2i(c.i[0], c.i[1]);
+            break;
+        case opColor3f:
+            glColor3f(c.f[0], c.f[1], c.f[2]);
+            break;
+        case opColor3ub:
+            glColor3ub(static_cast<GLubyte>(c.i[0]), static_cast<GLubyte>(c.i[1]),
+                       static_cast<GLubyte>(c.i[2]));
+            break;
+        case opPointSize:
+            glPointSize(c.f[0]);
+            break;
+        case opClear:
+            glClear(static_cast<GLbitfield>(c.i[0]));
+            break;
+        case opPostRedisplay:
+            glutPostRedisplay();
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 } // namespace glstream

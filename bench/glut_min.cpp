@@ -20,12 +20,6 @@
 #include <initializer_list>
 
 //----------------------------------------------------------------------------------
-// Constants
-//----------------------------------------------------------------------------------
-
-constexpr int maxCalls = 1 << 17; // room for the largest frame, the demo's (about 49,000)
-
-//----------------------------------------------------------------------------------
 // State
 //----------------------------------------------------------------------------------
 
@@ -33,7 +27,7 @@ constexpr int maxCalls = 1 << 17; // room for the largest frame, the demo's (abo
 // smaller buffers of a growing one raises glibc's mmap threshold, which changes how the GL
 // driver's own per-frame buffers are allocated and would make this floor faster than the
 // program it stands for, for a reason that has nothing to do with the calls.
-static glstream::Call frameCalls[maxCalls];
+static glstream::Call frameCalls[glstream::maxCalls];
 static int frameCallCount = 0;
 static bool continuous = false; // the empty frame requests the next one
 
@@ -49,62 +43,13 @@ static void display() {
             glutPostRedisplay();
         }
     }
-    for (int k = 0; k < frameCallCount; k++) {
-        const glstream::Call& c = frameCalls[k];
-        switch (c.op) {
-        case glstream::opBegin:
-            glBegin(static_cast<GLenum>(c.i[0]));
-            break;
-        case glstream::opEnd:
-            glEnd();
-            break;
-        case glstream::opVertex2i:
-            glVertex2i(c.i[0], c.i[1]);
-            break;
-        case glstream::opColor3f:
-            glColor3f(c.f[0], c.f[1], c.f[2]);
-            break;
-        case glstream::opColor3ub:
-            glColor3ub(static_cast<GLubyte>(c.i[0]), static_cast<GLubyte>(c.i[1]),
-                       static_cast<GLubyte>(c.i[2]));
-            break;
-        case glstream::opPointSize:
-            glPointSize(c.f[0]);
-            break;
-        case glstream::opClear:
-            glClear(static_cast<GLbitfield>(c.i[0]));
-            break;
-        case glstream::opPostRedisplay:
-            glutPostRedisplay();
-            break;
-        default:
-            break;
-        }
-    }
+    glstream::replayFrame(frameCalls, frameCallCount);
     glutSwapBuffers();
 }
 
 // Both key callbacks request a frame, as the toolkit's do.
 static void keyEvent(unsigned char, int, int) {
     glutPostRedisplay();
-}
-
-// Reads the stream file into frameCalls; exits on a file that cannot be read or is too long.
-static void loadStream(const char* path) {
-    std::FILE* in = std::fopen(path, "r");
-    if (in == nullptr) {
-        std::perror(path);
-        std::exit(1);
-    }
-    while (frameCallCount < maxCalls && glstream::readCall(in, frameCalls[frameCallCount])) {
-        frameCallCount++;
-    }
-    const bool tooLong = !std::feof(in) && frameCallCount == maxCalls;
-    std::fclose(in);
-    if (frameCallCount == 0 || tooLong) {
-        std::fprintf(stderr, "%s: no calls, or more than %d\n", path, maxCalls);
-        std::exit(1);
-    }
 }
 
 int main(int argc, char** argv) {
@@ -138,7 +83,11 @@ int main(int argc, char** argv) {
         }
     }
     if (stream != nullptr) {
-        loadStream(stream);
+        frameCallCount = glstream::loadStream(stream, frameCalls);
+        if (frameCallCount < 0) {
+            std::fprintf(stderr, "glut_min: cannot read the stream %s\n", stream);
+            return 1;
+        }
     }
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB);
     glutInitWindowSize(width, height);
