@@ -196,7 +196,8 @@ class Program:
         deadline = time.monotonic() + TIMEOUT
         while time.monotonic() < deadline:
             if self.proc.poll() is not None:
-                raise RuntimeError(f"{self.name} exited with status {self.proc.returncode}")
+                raise RuntimeError(f"{self.name} exited with status {self.proc.returncode}: "
+                                   f"{self.errors()[-2000:].decode(errors='replace')}")
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
                                     "^" + re.escape(title) + "$"], env=self.display.env(),
                                    capture_output=True, text=True)

@@ -34,25 +34,12 @@ def frozen_clock(when):
 
 
 @contextlib.contextmanager
-def running(env=None, attempts=3):
-    """zembrix on an X server of its own, its window found; yields the Program.
-
-    Now and then, while other suites start and stop X servers on the same machine, the program
-    cannot connect to the display that its new Xvfb has just reported; it then ends at once
-    with "failed to open display". That start is retried on a fresh server, a bounded number
-    of times; any other failure fails the test."""
-    for attempt in range(1, attempts + 1):
-        with harness.Display() as display, \
-                harness.Program(display, "zembrix", use_pty=True, env=env) as prog:
-            try:
-                prog.find_window("zembrix")
-            except RuntimeError:
-                if b"failed to open display" not in prog.errors() or attempt == attempts:
-                    raise
-                print(f"\nattempt {attempt}: zembrix could not open {display.name}; retrying")
-                continue
-            yield prog
-            return
+def running(env=None):
+    """zembrix on an X server of its own, its window found; yields the Program."""
+    with harness.Display() as display, \
+            harness.Program(display, "zembrix", use_pty=True, env=env) as prog:
+        prog.find_window("zembrix")
+        yield prog
 
 
 def sprite_rows():
