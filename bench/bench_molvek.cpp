@@ -2,9 +2,11 @@
 #include "molvek/frame.h"
 #include "molvek/maps.h"
 #include "molvek/tiles.h"
+#include "molvek/wordlist.h"
 #include "rasterkit/glyph.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
 
 //----------------------------------------------------------------------------------
 // Constants
@@ -40,3 +42,18 @@ static void molvekDrawMapBoard(benchmark::State& state) {
     state.SetLabel(state.range(0) == 0 ? "empty" : "full");
 }
 BENCHMARK(molvekDrawMapBoard)->Arg(0)->Arg(1);
+
+// The start-up step of the game: opening the list, reading up to the chosen line, closing it.
+// It needs wordlist.txt in the working directory (the build puts it beside the game).
+static void molvekInitializeGame(benchmark::State& state) {
+    std::FILE* list = std::fopen("wordlist.txt", "r");
+    if (list == nullptr) {
+        state.SkipWithError("no wordlist.txt in the working directory");
+        return;
+    }
+    std::fclose(list);
+    for (auto _ : state) {
+        initializeGame();
+    }
+}
+BENCHMARK(molvekInitializeGame);

@@ -41,3 +41,11 @@ static void zembrixDrawMapPlayer(benchmark::State& state) {
     }
 }
 BENCHMARK(zembrixDrawMapPlayer);
+
+// The start-up step of the game: laying the course and printing its 64 lines.
+static void zembrixGeneratePipes(benchmark::State& state) {
+    for (auto _ : state) {
+        generatePipes();
+    }
+}
+BENCHMARK(zembrixGeneratePipes);

@@ -84,12 +84,13 @@ def run_cpu_benches(build, binaries, reps, min_time, streams):
         path = os.path.join(build, "bench", binary)
         if not os.path.exists(path):
             continue
+        # The word game's start-up step reads wordlist.txt from the working directory.
         with tempfile.NamedTemporaryFile(suffix=".json") as out:
             subprocess.run([path, f"--benchmark_repetitions={reps}",
                             "--benchmark_report_aggregates_only=true",
                             f"--benchmark_min_time={min_time}", f"--benchmark_out={out.name}",
                             "--benchmark_out_format=json"], check=True,
-                           stdout=subprocess.DEVNULL, env=env)
+                           stdout=subprocess.DEVNULL, env=env, cwd=os.path.join(build, "molvek"))
             data = json.load(open(out.name))
         scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
         # CPU time, not wall time: on a shared machine the wall time also counts the moments
