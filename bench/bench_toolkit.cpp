@@ -3,6 +3,7 @@
 #include "rasterkit/grid.h"
 #include "rasterkit/image.h"
 
+#include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
 //----------------------------------------------------------------------------------
@@ -52,6 +53,24 @@ static void renderTexture64(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * smallSize * smallSize);
 }
 BENCHMARK(renderTexture64);
+
+// The same 46,080 calls as renderTexture96 with constant arguments and no image to read: what
+// making that many calls costs at the least, whoever makes them.
+static void callsOnly96(benchmark::State& state) {
+    for (auto _ : state) {
+        for (int r = 0; r < bigSize; r++) {
+            for (int c = 0; c < bigSize; c++) {
+                glPointSize(1.0f);
+                glColor3ub(1, 2, 3);
+                glBegin(GL_POINTS);
+                glVertex2i(c, r);
+                glEnd();
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * bigSize * bigSize);
+}
+BENCHMARK(callsOnly96);
 
 static void renderStringBanner(benchmark::State& state) {
     for (auto _ : state) {

@@ -205,6 +205,17 @@ class Client:
             time.sleep(0.02)
         raise RuntimeError("no window " + title)
 
+    def cpu_ns(self):
+        """CPU time of all the process's threads so far, from the scheduler (ns precision)."""
+        total = 0
+        for task in os.listdir(f"/proc/{self.proc.pid}/task"):
+            try:
+                with open(f"/proc/{self.proc.pid}/task/{task}/schedstat") as stat:
+                    total += int(stat.read().split()[0])
+            except (FileNotFoundError, ProcessLookupError):
+                pass
+        return total
+
     def pause(self):
         os.killpg(self.proc.pid, signal.SIGSTOP)
 
@@ -213,18 +224,25 @@ class Client:
 
 
 def count_frames(client, seconds):
-    """Frames per second of a running continuous client over the next `seconds`."""
+    """Frames per second of a running continuous client over the next `seconds`, and the CPU
+    time in microseconds that all its threads spent per frame meanwhile."""
     c0, _, t0 = client.swaps()
+    cpu0 = client.cpu_ns()
     time.sleep(seconds)
     c1, _, t1 = client.swaps()
-    return (c1 - c0) / ((t1 - t0) / 1e9) if t1 > t0 else float("nan")
+    cpu1 = client.cpu_ns()
+    if t1 <= t0 or c1 <= c0:
+        return float("nan"), float("nan")
+    return (c1 - c0) / ((t1 - t0) / 1e9), (cpu1 - cpu0) / 1e3 / (c1 - c0)
 
 
 def key_latencies(client, xlib, events, gap):
-    """Times in ms from a key event sent through XTEST to the end of the swap it causes."""
+    """Times in ms from a key event sent through XTEST to the end of the swap it causes, and the
+    CPU time in microseconds that all the client's threads spent per frame meanwhile."""
     # Typing a letter and erasing it keeps the word game's state bounded: e, backspace, ...
     codes = [xlib.keycode("e"), xlib.keycode("BackSpace")]
     latencies = []
+    frames0, cpu0 = client.swaps()[0], client.cpu_ns()
     for k in range(events):
         code = codes[(k // 2) % 2]
         down = k % 2 == 0
@@ -234,7 +252,8 @@ def key_latencies(client, xlib, events, gap):
         record = client.wait_swaps(count + 1, timeout=5)
         latencies.append((record[2] - sent) / 1e6)
         time.sleep(gap)
-    return latencies
+    frames = client.swaps()[0] - frames0
+    return latencies, (client.cpu_ns() - cpu0) / 1e3 / frames if frames else float("nan")
 
 
 def capture(build, name, frames, cwd, out):
@@ -300,7 +319,7 @@ def run_windows(build, names, streams, first_streams, startups, reps, slices, se
     between rounds hits all of them alike.
     """
     swap_library = os.path.join(build, "bench", "libswap_counter.so")
-    raw = {name: {v: {"ttff_ms": [], "hwm_kib": [], "rate": []} for v in VARIANTS}
+    raw = {name: {v: {"ttff_ms": [], "hwm_kib": [], "rate": [], "cpu_us": []} for v in VARIANTS}
            for name in names}
     info = None
     for rnd in range(startups):
@@ -345,16 +364,20 @@ def run_windows(build, names, streams, first_streams, startups, reps, slices, se
                         client.resume()
                         time.sleep(0.15)
                         if continuous:
-                            rate = count_frames(client, seconds)
+                            rate, cpu = count_frames(client, seconds)
                         else:
-                            rate = median(key_latencies(client, xlib, events, gap))
+                            latencies, cpu = key_latencies(client, xlib, events, gap)
+                            rate = median(latencies)
                         client.pause()
                         raw[name][variant]["rate"].append(rate)
+                        raw[name][variant]["cpu_us"].append(cpu)
                 for variant in order:
                     rates = raw[name][variant]["rate"][-slices:]
+                    cpus = raw[name][variant]["cpu_us"][-slices:]
                     print(f"  rep {rep + 1} {name:9s} {variant:8s} "
                           f"{'fps' if continuous else 'key ms'} " +
-                          " ".join(f"{r:.2f}" for r in rates), flush=True)
+                          " ".join(f"{r:.2f}" for r in rates) + "  CPU us/frame " +
+                          " ".join(f"{c:.0f}" for c in cpus), flush=True)
     return raw, info
 
 
@@ -376,6 +399,8 @@ def summarise(raw, cpu, calls):
         for a, b in (("program", "replay"), ("program", "empty"), ("tuned", "program"),
                      ("tuned", "replay")):
             row[f"rate_{a}_{b}"] = round_ratio(variants, a, b)
+        for a, b in (("program", "replay"), ("program", "empty"), ("tuned", "program")):
+            row[f"cpu_{a}_{b}"] = round_ratio(variants, a, b, "cpu_us")
         for key in ("ttff_ms", "hwm_kib"):
             for b in ("empty", "first", "replay"):
                 row[f"{key}_program_{b}"] = round_ratio(variants, "program", b, key)
@@ -417,6 +442,16 @@ def print_report(rows, cpu, info, startups, reps, slices):
               f"{r['rate_program_replay']:6.3f} {r['rate_program_empty']:6.3f} "
               f"{r['rate_tuned_program']:6.3f} {r['rate_tuned_replay']:6.3f} "
               f"{own:7.1f}us {100 * r['own_cpu_share']:5.2f}% {floor:7.1f}us")
+    print()
+    print("CPU time per frame of all the process's threads (us; lower is better)")
+    print(f"{'program':9s} {'program':>8s} {'(a)':>8s} {'(b)':>8s} {'(t)':>8s} {'p/(b)':>6s} "
+          f"{'p/(a)':>6s} {'t/p':>6s}")
+    for r in rows:
+        m = r["median"]
+        print(f"{r['program']:9s} " + " ".join(f"{m[v]['cpu_us']:8.0f}" for v in
+                                               ("program", "empty", "replay", "tuned")) +
+              f" {r['cpu_program_replay']:6.3f} {r['cpu_program_empty']:6.3f} "
+              f"{r['cpu_tuned_program']:6.3f}")
     print()
     print("Start-up: time to the end of the first frame (ms) and peak resident memory VmHWM")
     print("(MiB). (c) one quad and one point per frame, in the same window.")
