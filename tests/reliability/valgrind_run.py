@@ -29,10 +29,12 @@ def exercise(prog, name):
     """Waits for the first frame, sends a few keys and waits until they were handled."""
     if name == "molvek":
         prog.read_output(until=rb"Index: \d+\n", timeout=STEP_TIMEOUT)
-        prog.focus()
-        prog.tap("a", "b", "BackSpace", "c", "d", "e", "f", "Return", delay_ms=200)
-        # Eight presses and releases: the sixteenth dump after the first one ends the session.
-        prog.read_output(until=rb"(Index: \d+\n.*){17}", timeout=STEP_TIMEOUT)
+        focus_molvek(prog)
+        # A letter taken back, then a whole guess scored and committed: Row 2.
+        for key in ("a", "BackSpace", "b", "c", "d", "e", "f", "Return"):
+            press_molvek(prog, key)
+        if b"Row 2\n" not in prog.buffer:
+            raise AssertionError("the guess was not committed")
     elif name == "zembrix":
         count = lambda: prog.output().count(b"ARRAY (5) = [1 1 1 1 1]\n")
         wait_for(lambda: count() >= 2, "first frames")
@@ -47,6 +49,43 @@ def exercise(prog, name):
         prog.tap("d", "w", "r", delay_ms=200)
         prog.screenshot_when(lambda s: s.pixel(700, 100) == (255, 255, 255),
                              timeout=STEP_TIMEOUT)
+
+
+def focus_molvek(prog):
+    """Gives the window focus, and again until a key (space, which has no flag) makes the
+    game draw: a focus given while the window is still settling can be lost."""
+    for _ in range(5):
+        prog.focus()
+        prog.read_output(timeout=1.0)
+        before = prog.buffer.count(b"Index: ")
+        prog.key_down("space")
+        drawn = wait_dumps(prog, before + 1)
+        prog.key_up("space")
+        wait_dumps(prog, before + 2)
+        if drawn:
+            return
+    raise AssertionError("the molvek window never took key events")
+
+
+def press_molvek(prog, key):
+    """Presses and releases key, each after the frame of the previous event: under valgrind a
+    frame takes long enough for GLUT to handle a quick press and release before drawing."""
+    before = prog.buffer.count(b"Index: ")
+    prog.key_down(key)
+    if not wait_dumps(prog, before + 1):
+        raise AssertionError(f"no frame after pressing {key}")
+    prog.key_up(key)
+    if not wait_dumps(prog, before + 2):
+        raise AssertionError(f"no frame after releasing {key}")
+
+
+def wait_dumps(prog, count, timeout=20):
+    """Reads the terminal until it holds count dumps; True when it does. (Counted, not matched
+    with a repeated pattern, whose backtracking grows exponentially with the count.)"""
+    deadline = time.monotonic() + timeout
+    while prog.buffer.count(b"Index: ") < count and time.monotonic() < deadline:
+        prog.read_output(timeout=0.2)
+    return prog.buffer.count(b"Index: ") >= count
 
 
 def wait_for(condition, what):
@@ -64,10 +103,11 @@ def main():
     if name == "molvek":
         shutil.copy(WORDLIST, os.path.join(workdir, "wordlist.txt"))
     args = ["--tool=memcheck", f"--error-exitcode={ERROR_EXIT}", f"--suppressions={suppressions}",
-            "--track-origins=yes", f"--log-file={log}", harness.program_path(name)]
+            f"--log-file={log}", harness.program_path(name)]
     status = None
     try:
-        with harness.Display() as display, harness.Program(
+        # -r: no auto-repeat, so a key held until its frame is drawn sends one press only.
+        with harness.Display(["-r"]) as display, harness.Program(
                 display, name, cwd=workdir, args=args, binary=shutil.which("valgrind"),
                 use_pty=(name == "molvek")) as prog:
             deadline = time.monotonic() + STEP_TIMEOUT
@@ -77,9 +117,12 @@ def main():
                 except RuntimeError:
                     if time.monotonic() > deadline or prog.proc.poll() is not None:
                         raise
+            started = time.monotonic()
             exercise(prog, name)
+            print(f"{name}: session done after {time.monotonic() - started:.1f} s", flush=True)
             prog.close_window()
             status = prog.proc.wait(STEP_TIMEOUT)
+            print(f"{name}: ended after {time.monotonic() - started:.1f} s", flush=True)
         with open(log, errors="replace") as f:
             report = f.read()
         summary = re.search(r"ERROR SUMMARY: (\d+) errors", report)
