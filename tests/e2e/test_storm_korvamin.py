@@ -12,9 +12,11 @@ import harness  # noqa: E402
 import storm  # noqa: E402
 
 
-@unittest.skipUnless(storm.is_sanitized(harness.program_path("korvamin")),
-                     "key storms run against the sanitizer build")
 class KorvaminStorm(unittest.TestCase):
+    def setUp(self):
+        if not storm.is_sanitized(harness.program_path("korvamin")):
+            self.skipTest("key storms run against the sanitizer build")
+
     def test_frame_never_changes(self):
         with harness.Display() as display, harness.Program(display, "korvamin") as prog:
             prog.find_window("KORVAMIN")

@@ -13,8 +13,10 @@ picks the stream.
 """
 import os
 import random
+import select
 import string
 import sys
+import threading
 import time
 
 DEFAULT_SECONDS = 12.0
@@ -32,6 +34,8 @@ def settings():
 
 def is_sanitized(path):
     """True when the program at path was built with AddressSanitizer."""
+    if not os.path.exists(path):
+        return False
     with open(path, "rb") as f:
         return b"__asan_init" in f.read()
 
@@ -151,3 +155,55 @@ def running(prog):
     if prog.proc.poll() is not None:
         raise AssertionError(f"{prog.name} ended with status {prog.proc.returncode}")
 
+
+
+class Drain:
+    """Reads a pty-backed Program's terminal continuously on a thread of its own, so that the
+    program never blocks on a full terminal while keys are being sent; use as a context
+    manager and read the collected bytes with data()."""
+
+    def __init__(self, prog):
+        self.prog = prog
+        self.chunks = []
+        self.lock = threading.Lock()
+        self.done = threading.Event()
+        self.thread = threading.Thread(target=self._read, daemon=True)
+
+    def __enter__(self):
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.done.set()
+        self.thread.join(5)
+
+    def _read(self):
+        while not self.done.is_set():
+            ready, _, _ = select.select([self.prog.master], [], [], 0.1)
+            if not ready:
+                continue
+            try:
+                chunk = os.read(self.prog.master, 1 << 16)
+            except OSError:
+                return
+            if not chunk:
+                return
+            with self.lock:
+                self.chunks.append(chunk)
+
+    def data(self):
+        with self.lock:
+            joined = b"".join(self.chunks)
+            self.chunks = [joined]
+        return joined
+
+    def wait_for(self, condition, timeout=30.0):
+        """Waits until condition(data) holds; returns the data, or fails after the timeout."""
+        deadline = time.monotonic() + timeout
+        while True:
+            data = self.data()
+            if condition(data):
+                return data
+            if time.monotonic() > deadline:
+                raise AssertionError(f"{self.prog.name}: the expected output never came")
+            time.sleep(0.05)
