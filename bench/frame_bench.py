@@ -499,7 +499,8 @@ def main():
     args.build = os.path.abspath(args.build)
     names = [n for n in args.programs.split(",") if n]
     names = [n for n in names if os.path.exists(os.path.join(args.build, n, n))]
-    binaries = ["bench_toolkit", "bench_replay"] + ["bench_" + n for n in names]
+    binaries = (["bench_toolkit", "bench_replay", "bench_korvamin_recorder"] +
+                ["bench_" + n for n in names])
     print("machine:", machine(), flush=True)
     with tempfile.TemporaryDirectory() as workdir:
         streams, calls, first_streams = capture_all(args.build, names, workdir)
