@@ -5,15 +5,16 @@ Runs, from a build directory made with the benchmarks:
 
 1. The Google Benchmark binaries (the programs' display and the toolkit's heavy operations
    against the null GL), repeated, keeping the medians: our own CPU time per frame.
-2. For each program, in the same Xvfb server, four windows of the same size: the program
+2. For each program, in the same Xvfb server, five windows of the same size: the program
    itself, (a) an empty GLUT frame (clear and swap), (b) a GLUT program that submits the
-   program's captured call stream from an array, and (t) the program with glibc's malloc
-   tuned to keep large freed blocks. Frames are counted by the
-   swap_counter LD_PRELOAD library. Continuous programs (korvamin, zembrix) give frames per
-   second; the word game (molvek) gives the time from a key event (XTEST) to the end of the
-   swap of the frame it causes.
-3. Start-up of each: time from spawn to the end of the first swap, and peak resident memory
-   (VmHWM) after the run, beside the empty program that opens the same window.
+   program's captured call stream from an array, (c) the same window drawing one quad and
+   one point, and (t) the program with glibc's malloc tuned to keep large freed blocks.
+   Frames are counted by the swap_counter LD_PRELOAD library. Continuous programs (korvamin,
+   zembrix) give frames per second, the word game (molvek) the time from a key event (XTEST)
+   to the end of the swap of the frame it causes; all give the CPU time per frame of all
+   their threads.
+3. Start-up of each window, started alone: time from spawn to the end of the first swap, and
+   peak resident memory (VmHWM) 0.3 s later.
 
 Every run is repeated; the figures are medians. Nothing is asserted: this prints a table and
 writes the raw figures as JSON.
