@@ -60,8 +60,11 @@ class Display:
     def _start(self, number):
         """Starts Xvfb on display number; True once it is ready, False if it exited."""
         read_fd, write_fd = os.pipe()
+        # -noreset: by default the server resets whenever its last client disconnects, and a
+        # program that connects during such a reset (after an xdotool search has come and
+        # gone, say) fails with "failed to open display".
         args = ["Xvfb", f":{number}", "-displayfd", str(write_fd), "-screen", "0",
-                "1280x1024x24", "-nolisten", "tcp"] + self.extra_args
+                "1280x1024x24", "-nolisten", "tcp", "-noreset"] + self.extra_args
         self.proc = subprocess.Popen(args, pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL, start_new_session=True)
         os.close(write_fd)
@@ -90,6 +93,13 @@ class Display:
             except subprocess.TimeoutExpired:
                 self.proc.kill()
                 self.proc.wait()
+
+    def describe(self):
+        """The server's state, for messages about a client that could not use it."""
+        number = self.name[1:]
+        alive = "running" if self.proc.poll() is None else f"exited {self.proc.returncode}"
+        socket = os.path.exists(f"/tmp/.X11-unix/X{number}")
+        return f"Xvfb {self.name} {alive}, socket file {'present' if socket else 'missing'}"
 
     def env(self, extra=None):
         env = dict(os.environ)
@@ -197,7 +207,8 @@ class Program:
         while time.monotonic() < deadline:
             if self.proc.poll() is not None:
                 raise RuntimeError(f"{self.name} exited with status {self.proc.returncode}: "
-                                   f"{self.errors()[-2000:].decode(errors='replace')}")
+                                   f"{self.errors()[-2000:].decode(errors='replace')}"
+                                   f" [{self.display.describe()}]")
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
                                     "^" + re.escape(title) + "$"], env=self.display.env(),
                                    capture_output=True, text=True)
