@@ -4,6 +4,7 @@
 #include "molvek/letter_font.h"
 #include "rasterkit/arith.h"
 #include "rasterkit/glyph.h"
+#include "rasterkit/quad.h"
 
 #include <GL/gl.h>
 
@@ -63,12 +64,7 @@ void drawMap(const int* map, int columns, int rows, int top) {
             const int y1 = wrapSub(wrapAdd(y0, scale), 1);
             setTileColour(code);
             // Inset by a pixel on every side, so the background shows between tiles.
-            glBegin(GL_QUADS);
-            glVertex2i(wrapAdd(x0, 1), wrapAdd(y0, 1));
-            glVertex2i(wrapAdd(x0, 1), y1);
-            glVertex2i(x1, y1);
-            glVertex2i(x1, wrapAdd(y0, 1));
-            glEnd();
+            rasterkit::drawQuad(wrapAdd(x0, 1), wrapAdd(y0, 1), x1, y1);
             const int letter = code - tileOffset(code);
             if (letter >= 1 && letter <= letterFont::letterGlyphCount) {
                 // The glyph sits at the tile's own corner, not at the inset one.

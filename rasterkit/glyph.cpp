@@ -3,6 +3,7 @@
 
 #include "rasterkit/arith.h"
 #include "rasterkit/font.h"
+#include "rasterkit/quad.h"
 
 #include <GL/gl.h>
 #include <cstring>
@@ -47,12 +48,7 @@ void render8Bit(const int* glyph, int x, int y) {
             const int right = wrapAdd(left, s);
             const int bottom = wrapAdd(top, s);
             glColor3ub(1, 1, 1);
-            glBegin(GL_QUADS);
-            glVertex2i(left, top);
-            glVertex2i(left, bottom);
-            glVertex2i(right, bottom);
-            glVertex2i(right, top);
-            glEnd();
+            drawQuad(left, top, right, bottom);
         }
     }
 }

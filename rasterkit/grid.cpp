@@ -4,6 +4,7 @@
 #include "rasterkit/arith.h"
 #include "rasterkit/image.h"
 #include "rasterkit/keys.h"
+#include "rasterkit/quad.h"
 
 #include <GL/gl.h>
 #include <cstddef>
@@ -37,12 +38,8 @@ void drawMap(const int* map, int cellSize, int originX, int originY, int columns
             const int top = truncToInt(static_cast<float>(cellY) + panY);
             const int near = inset;
             const int far = wrapSub(cellSize, inset);
-            glBegin(GL_QUADS);
-            glVertex2i(wrapAdd(left, near), wrapAdd(top, near));
-            glVertex2i(wrapAdd(left, near), wrapAdd(top, far));
-            glVertex2i(wrapAdd(left, far), wrapAdd(top, far));
-            glVertex2i(wrapAdd(left, far), wrapAdd(top, near));
-            glEnd();
+            drawQuad(wrapAdd(left, near), wrapAdd(top, near), wrapAdd(left, far),
+                     wrapAdd(top, far));
             if (v == 3 && image != nullptr) {
                 renderTexture(image, left, top, stampSize, stampSize);
             }

@@ -2,6 +2,7 @@
 #include "rasterkit/panel.h"
 
 #include "rasterkit/arith.h"
+#include "rasterkit/quad.h"
 
 #include <GL/gl.h>
 #include <cstdint>
@@ -11,16 +12,6 @@ namespace rasterkit {
 //----------------------------------------------------------------------------------
 // Functions
 //----------------------------------------------------------------------------------
-
-// One filled quad through (left, top), (left, bottom), (right, bottom), (right, top).
-static void drawQuad(int left, int top, int right, int bottom) {
-    glBegin(GL_QUADS);
-    glVertex2i(left, top);
-    glVertex2i(left, bottom);
-    glVertex2i(right, bottom);
-    glVertex2i(right, top);
-    glEnd();
-}
 
 void drawRect(int x, int y, int width, int height, int border) {
     const int right = wrapAdd(x, width);
