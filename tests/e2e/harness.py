@@ -270,11 +270,13 @@ class Program:
     # --- output -------------------------------------------------------------------------
 
     def read_output(self, until=None, timeout=TIMEOUT):
-        """Reads the pty until the collected output matches `until` (bytes regex) or the
-        timeout passes; returns everything read so far."""
+        """Reads the pty until the collected output matches `until` (a bytes regex, or a
+        function of the output that returns true) or the timeout passes; returns everything
+        read so far."""
         deadline = time.monotonic() + timeout
         while True:
-            if until is not None and re.search(until, self.buffer, re.S):
+            if until is not None and (until(self.buffer) if callable(until)
+                                      else re.search(until, self.buffer, re.S)):
                 return self.buffer
             remaining = deadline - time.monotonic()
             if remaining <= 0:

@@ -50,7 +50,9 @@ class MolvekGame(unittest.TestCase):
 
     def wait_dumps(self, prog, count):
         """Reads the terminal until it holds count complete dumps; returns all dumps."""
-        prog.read_output(until=rb"(?:.*?Index: \d+\n){%d}" % count)
+        # Counted, not matched with a repeated pattern: that backtracks for ever while fewer
+        # dumps have arrived.
+        prog.read_output(until=lambda output: len(dumps(output)) >= count)
         found = dumps(prog.buffer)
         self.assertGreaterEqual(len(found), count, "fewer frames than key events")
         return found
