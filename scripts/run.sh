@@ -18,7 +18,14 @@ bash "$root/scripts/deps.sh"
 cmake -S "$root" -B "$root/build/run" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$root/build/run" -j "$(nproc)" --target "$program"
 
-if [ -z "${DISPLAY:-}" ]; then
+# GLUT's -display option names the display itself; otherwise DISPLAY must.
+display=${DISPLAY:-}
+args=("$@")
+for ((i = 0; i + 1 < ${#args[@]}; i++)); do
+    [ "${args[i]}" = "-display" ] && display=${args[i + 1]}
+done
+
+if [ -z "$display" ]; then
     cat >&2 <<MSG
 There is no X display to open the $program window on (DISPLAY is not set).
 Run this command from a graphical session, or start a virtual one first, for example:
@@ -26,8 +33,8 @@ Run this command from a graphical session, or start a virtual one first, for exa
 MSG
     exit 1
 fi
-if command -v xdpyinfo >/dev/null && ! xdpyinfo >/dev/null 2>&1; then
-    echo "Cannot connect to the X display '$DISPLAY': is the X server running and may you use it?" >&2
+if command -v xdpyinfo >/dev/null && ! xdpyinfo -display "$display" >/dev/null 2>&1; then
+    echo "Cannot connect to the X display '$display': is the X server running and may you use it?" >&2
     exit 1
 fi
 
