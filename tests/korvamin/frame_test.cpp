@@ -8,6 +8,7 @@
 #include "rasterkit/glyph.h"
 #include "rasterkit/grid.h"
 #include "rasterkit/keys.h"
+#include "toolkit_state.h"
 
 #include <gtest/gtest.h>
 
@@ -32,9 +33,7 @@ class KorvaminFrame : public ::testing::Test {
     }
     static void clear() {
         glrec::reset();
-        std::fill(std::begin(rasterkit::Keys), std::end(rasterkit::Keys), 0);
-        rasterkit::panX = 0.0f;
-        rasterkit::panY = 0.0f;
+        resetToolkitState();
     }
 };
 

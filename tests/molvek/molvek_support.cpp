@@ -8,6 +8,7 @@
 #include "molvek/wordlist.h"
 #include "rasterkit/glyph.h"
 #include "rasterkit/keys.h"
+#include "toolkit_state.h"
 
 #include <gtest/gtest.h>
 
@@ -76,13 +77,12 @@ void resetGame() {
     std::fill(std::begin(mainMap), std::end(mainMap), 0);
     std::fill(std::begin(tempMap), std::end(tempMap), 0);
     std::fill(std::begin(input), std::end(input), '\0');
-    std::fill(std::begin(rasterkit::Keys), std::end(rasterkit::Keys), 0);
+    resetToolkitState();
     tempWrite = 0;
     row = 1;
     verbose = 1;
     wordLine = 0;
     setWord("");
-    rasterkit::tileScale = 8;
     mapScale = 64;
     glrec::reset();
 }

@@ -8,6 +8,7 @@
 #include "rasterkit/grid.h"
 #include "rasterkit/image.h"
 #include "rasterkit/panel.h"
+#include "toolkit_state.h"
 
 #include <gtest/gtest.h>
 
@@ -36,16 +37,11 @@ class ExtremesTest : public ::testing::Test {
   protected:
     void SetUp() override {
         glrec::reset();
-        savedScale = rasterkit::tileScale;
-        rasterkit::panX = 0.0f;
-        rasterkit::panY = 0.0f;
+        resetToolkitState();
     }
     void TearDown() override {
-        rasterkit::tileScale = savedScale;
-        rasterkit::panX = 0.0f;
-        rasterkit::panY = 0.0f;
+        resetToolkitState();
     }
-    int savedScale = 0;
 };
 
 TEST_F(ExtremesTest, GlyphCellsWrapAround) {

@@ -7,6 +7,7 @@
 #include "rasterkit/image.h"
 #include "rasterkit/keys.h"
 #include "rasterkit/panel.h"
+#include "toolkit_state.h"
 
 #include <gtest/gtest.h>
 
@@ -37,9 +38,7 @@ class GridTest : public ::testing::Test {
         clear();
     }
     static void clear() {
-        std::fill(std::begin(Keys), std::end(Keys), 0);
-        panX = 0.0f;
-        panY = 0.0f;
+        resetToolkitState();
     }
 };
 

@@ -1,6 +1,7 @@
 // The key table: which codes set and clear which flag, and that every event asks for a redraw.
 #include "gl_recorder.h"
 #include "rasterkit/keys.h"
+#include "toolkit_state.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ class KeysTest : public ::testing::Test {
   protected:
     void SetUp() override {
         glrec::reset();
-        std::fill(std::begin(Keys), std::end(Keys), 0);
+        resetToolkitState();
     }
 };
 

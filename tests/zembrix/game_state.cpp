@@ -4,6 +4,7 @@
 #include "gl_recorder.h"
 #include "rasterkit/grid.h"
 #include "rasterkit/keys.h"
+#include "toolkit_state.h"
 #include "zembrix/course.h"
 #include "zembrix/frame.h"
 
@@ -24,9 +25,7 @@ void resetGame() {
     renderRangeH = startState.renderRangeH;
     std::fill(std::begin(pipeX), std::end(pipeX), 0);
     std::fill(std::begin(pipeSize), std::end(pipeSize), 0);
-    std::fill(std::begin(rasterkit::Keys), std::end(rasterkit::Keys), 0);
-    rasterkit::panX = 0.0f;
-    rasterkit::panY = 0.0f;
+    resetToolkitState();
     glrec::reset();
 }
 
