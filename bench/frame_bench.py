@@ -159,13 +159,8 @@ class Client:
 
     def __exit__(self, *exc):
         if self.proc.poll() is None:
-            os.killpg(self.proc.pid, signal.SIGCONT)
-            os.killpg(self.proc.pid, signal.SIGTERM)
-            try:
-                self.proc.wait(10)
-            except subprocess.TimeoutExpired:
-                os.killpg(self.proc.pid, signal.SIGKILL)
-                self.proc.wait()
+            os.killpg(self.proc.pid, signal.SIGCONT)  # a stopped window acts on SIGTERM only once continued
+        harness.end_process_group(self.proc)
         self.map.close()
         os.unlink(self.swap_path)
 

@@ -191,13 +191,8 @@ class Program:
             raise AssertionError(f"{self.name} reported a sanitizer error:\n{report}")
 
     def stop(self):
-        if self.proc and self.proc.poll() is None:
-            os.killpg(self.proc.pid, signal.SIGTERM)
-            try:
-                self.proc.wait(10)
-            except subprocess.TimeoutExpired:
-                os.killpg(self.proc.pid, signal.SIGKILL)
-                self.proc.wait()
+        if self.proc:
+            end_process_group(self.proc)
 
     # --- window -------------------------------------------------------------------------
 
@@ -356,6 +351,19 @@ def send_delete_window(display_name, window):
         x11.XFlush(dpy)
     finally:
         x11.XCloseDisplay(dpy)
+
+
+def end_process_group(proc, timeout=10):
+    """Ends a process started in a session of its own, with everything it started: SIGTERM,
+    then SIGKILL if it is still there after timeout seconds."""
+    if proc.poll() is not None:
+        return
+    os.killpg(proc.pid, signal.SIGTERM)
+    try:
+        proc.wait(timeout)
+    except subprocess.TimeoutExpired:
+        os.killpg(proc.pid, signal.SIGKILL)
+        proc.wait()
 
 
 def require_tools():
