@@ -22,7 +22,6 @@ Examples, from the repository root after `cmake --preset release` and
 """
 import argparse
 import os
-import re
 import shutil
 import struct
 import sys
@@ -106,9 +105,8 @@ def snapshot(program, out, steps, binary=None, cwd=None, settle=0.5):
         run_steps(prog, steps)
         if event_driven:
             frames = 1 + key_events(steps)
-            dumped = prog.read_output(until=b"(?:" + re.escape(DUMP_START) + b".*?){%d}" % frames)
-            if dumped.count(DUMP_START) < frames:
-                sys.exit(f"snapshot.py: {program} drew {dumped.count(DUMP_START)} frames, "
+            if not prog.read_until_count(DUMP_START, frames):
+                sys.exit(f"snapshot.py: {program} drew {prog.buffer.count(DUMP_START)} frames, "
                          f"not the {frames} of its first frame and the keys sent")
         time.sleep(settle)
         shot = prog.screenshot()

@@ -288,6 +288,13 @@ class Program:
                     continue
                 self.buffer += chunk
 
+    def read_until_count(self, marker, count, timeout=TIMEOUT):
+        """Reads the pty until marker (bytes) occurs count times in the output, or the timeout
+        passes; True when it does. A count, not a repeated regex, which would backtrack
+        without end while fewer have arrived."""
+        self.read_output(until=lambda output: output.count(marker) >= count, timeout=timeout)
+        return self.buffer.count(marker) >= count
+
     def output(self):
         """Everything the program has written to standard output so far (run without a pty)."""
         self.log.seek(0)

@@ -80,12 +80,8 @@ def press_molvek(prog, key):
 
 
 def wait_dumps(prog, count, timeout=20):
-    """Reads the terminal until it holds count dumps; True when it does. (Counted, not matched
-    with a repeated pattern, whose backtracking grows exponentially with the count.)"""
-    deadline = time.monotonic() + timeout
-    while prog.buffer.count(b"Index: ") < count and time.monotonic() < deadline:
-        prog.read_output(timeout=0.2)
-    return prog.buffer.count(b"Index: ") >= count
+    """Reads the terminal until it holds count dumps; True when it does."""
+    return prog.read_until_count(b"Index: ", count, timeout)
 
 
 def wait_for(condition, what):
