@@ -360,6 +360,17 @@ def send_delete_window(display_name, window):
         x11.XCloseDisplay(dpy)
 
 
+FAKETIME_LIB = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
+
+
+def frozen_clock(when):
+    """Environment for a Program that makes time() return `when` (a UTC date and time such
+    as "2026-01-01 00:00:00") in the program, through libfaketime."""
+    # libfaketime is loaded ahead of a sanitizer build's runtime; that is intended here.
+    asan = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
+    return {"LD_PRELOAD": FAKETIME_LIB, "FAKETIME": when, "TZ": "UTC", "ASAN_OPTIONS": asan}
+
+
 def end_process_group(proc, timeout=10):
     """Ends a process started in a session of its own, with everything it started: SIGTERM,
     then SIGKILL if it is still there after timeout seconds."""

@@ -16,7 +16,6 @@ import unittest
 
 import harness
 
-FAKETIME_LIB = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
 FROZEN = (2026, 1, 1, 0, 0, 0)
 LINES = 14856
 
@@ -72,16 +71,13 @@ class AdversarialWordLists(unittest.TestCase):
         missing = harness.require_tools()
         if missing:
             self.skipTest("missing tools: " + ", ".join(missing))
-        if not os.path.exists(FAKETIME_LIB):
+        if not os.path.exists(harness.FAKETIME_LIB):
             self.skipTest("libfaketime is not installed")
         self.assertGreater(L, 0, "the frozen second must not choose line 0")
 
     def start(self, display, directory):
-        asan = os.environ.get("ASAN_OPTIONS", "")
-        env = {"LD_PRELOAD": FAKETIME_LIB, "FAKETIME": "2026-01-01 00:00:00", "TZ": "UTC",
-               # libfaketime is loaded before the ASan runtime; that is intended here.
-               "ASAN_OPTIONS": ":".join(filter(None, [asan, "verify_asan_link_order=0"]))}
-        return harness.Program(display, "molvek", cwd=directory, use_pty=True, env=env)
+        return harness.Program(display, "molvek", cwd=directory, use_pty=True,
+                               env=harness.frozen_clock("2026-01-01 00:00:00"))
 
     def test_each_list_gives_its_word_and_line_and_nothing_crashes(self):
         with harness.Display() as display:

@@ -13,7 +13,6 @@ import unittest
 
 import harness
 
-FAKETIME_LIB = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
 ARRAY_LINE = b"ARRAY (5) = [1 1 1 1 1]"
 LISTING_LINES = 64
 WIDTH, HEIGHT = 800, 600
@@ -24,13 +23,6 @@ STOP_TIMEOUT = 240.0  # seconds allowed for pair 0 to reach the player, whatever
 
 # Drawn pipe columns per size: (rows of the top pipe, y of the bottom pipe, rows of it).
 DRAWN = {1: (3, 344, 4), 2: (4, 408, 3), 3: (5, 536, 2)}
-
-
-def frozen_clock(when):
-    """Environment that makes time() return `when` in the program."""
-    # A sanitizer build must accept the preloaded library ahead of its runtime.
-    asan = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
-    return {"LD_PRELOAD": FAKETIME_LIB, "FAKETIME": when, "ASAN_OPTIONS": asan}
 
 
 @contextlib.contextmanager
@@ -143,17 +135,18 @@ class ZembrixWindow(unittest.TestCase):
             self.assertGreaterEqual(len(lines), first + 50, "frames stopped coming")
             self.assertEqual(set(lines[LISTING_LINES:]), {ARRAY_LINE})
 
-    @unittest.skipUnless(os.path.exists(FAKETIME_LIB), "faketime is not installed")
+    @unittest.skipUnless(os.path.exists(harness.FAKETIME_LIB), "faketime is not installed")
     def test_the_course_follows_the_start_second(self):
         listings = []
         for when in ("2026-01-01 00:00:00", "2026-01-01 00:00:00", "2026-01-01 00:00:01"):
-            with running(env=frozen_clock(when)) as prog:
+            with running(env=harness.frozen_clock(when)) as prog:
                 listings.append(read_listing(prog)[:LISTING_LINES])
         self.assertEqual(listings[0], listings[1], "same second, same course")
         self.assertNotEqual(listings[0], listings[2], "another second, another course")
 
     def test_player_rests_and_pair_zero_stops_the_course(self):
-        env = frozen_clock("2026-01-01 00:00:00") if os.path.exists(FAKETIME_LIB) else None
+        frozen = os.path.exists(harness.FAKETIME_LIB)
+        env = harness.frozen_clock("2026-01-01 00:00:00") if frozen else None
         sprite = sprite_rows()
         with running(env=env) as prog:
             lines = read_listing(prog)
