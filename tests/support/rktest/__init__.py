@@ -1,0 +1,18 @@
+"""rktest: what the Python tests, tools/snapshot.py and bench/frame_bench.py share.
+
+Modules:
+  programs  the three programs: names, titles, window sizes and positions, where the binaries
+            are (RASTERKIT_BIN_DIR), the source tree, the common timeout
+  xserver   an Xvfb server of its own (Display) and the X side through python-xlib: window
+            search by title, geometry, properties (WM_CLASS), focus, XTEST key events,
+            screenshots as PIL images, WM_DELETE_WINDOW, unmap and map
+  process   a running program (Program), optionally on a raw pseudo-terminal; the terminal
+            readers; the process-group stopper; the frozen clock; sanitizer report detection
+  dumps     molvek's terminal dump and zembrix's course listing and array lines
+  tables    integer tables read back from generated C++ sources; the GL entry point table
+  tools     require_tools(): a missing tool fails under CI=true and skips otherwise
+  plugin    pytest fixtures (display, program); tests/conftest.py loads them
+
+The package is found through PYTHONPATH=tests/support (set by CTest, the scripts and pytest's
+`pythonpath` option in pytest.ini at the repository root).
+"""

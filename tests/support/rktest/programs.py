@@ -1,0 +1,44 @@
+"""The three programs in one table, and where their binaries and the sources are.
+
+    from rktest import programs
+    info = programs.PROGRAMS["molvek"]     # info.title == "MOLVEK", info.size == (400, 600)
+    path = programs.program_path("zembrix")
+
+Binaries are found in RASTERKIT_BIN_DIR (set by CTest) as <dir>/<name>/<name>. TIMEOUT
+(RASTERKIT_E2E_TIMEOUT, default 30 s) bounds every wait of the harness unless told otherwise.
+"""
+import collections
+import os
+
+SOURCE_DIR = os.environ.get(
+    "RASTERKIT_SOURCE_DIR",
+    os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "..")))
+BIN_DIR = os.environ.get("RASTERKIT_BIN_DIR", os.path.join(SOURCE_DIR, "build"))
+TIMEOUT = float(os.environ.get("RASTERKIT_E2E_TIMEOUT", "30"))
+
+Program = collections.namedtuple("Program", [
+    "name",        # the command and the binary's name
+    "title",       # the window's title
+    "size",        # (width, height) of the window
+    "position",    # (x, y) of the window's upper-left corner on the screen
+    "clear",       # the clear colour as GL floats (red, green, blue)
+    "continuous",  # whether it draws frame after frame by itself (else only on key events)
+    "icon_size",   # the edge in pixels of its installed icon
+    "terminal",    # whether its menu entry opens a terminal
+])
+
+PROGRAMS = {p.name: p for p in (
+    Program("molvek", "MOLVEK", (400, 600), (200, 200), (0.8, 0.8, 0.8), False, 64, True),
+    Program("zembrix", "zembrix", (800, 600), (200, 200), (0.3, 0.3, 0.3), True, 64, True),
+    Program("korvamin", "KORVAMIN", (800, 600), (200, 200), (1.0, 1.0, 1.0), True, 96, False),
+)}
+
+
+def program_path(name, bin_dir=None):
+    """The built binary of the program `name`."""
+    return os.path.join(bin_dir or BIN_DIR, name, name)
+
+
+def source_path(*parts):
+    """A path in the source tree."""
+    return os.path.join(SOURCE_DIR, *parts)
