@@ -15,45 +15,28 @@ molvek reads wordlist.txt from its working directory. By default it runs in a sc
 directory holding a copy of the bundled list (molvek/wordlist.txt); --secret WORD runs it with
 a list of that one word instead, so that the secret word, and with it the picture, is fixed.
 
-Examples, from the repository root after `cmake --preset release` and
+It needs the test-support package: run it with PYTHONPATH=tests/support. Examples, from the
+repository root after `cmake --preset release` and
 `cmake --build --preset release --target molvek zembrix korvamin`:
-  tools/snapshot.py molvek docs/molvek.png --secret crane t r a c e Return
-  tools/snapshot.py zembrix docs/zembrix.png wait:1
+  PYTHONPATH=tests/support tools/snapshot.py molvek docs/molvek.png --secret crane t r a c e Return
+  PYTHONPATH=tests/support tools/snapshot.py zembrix docs/zembrix.png wait:1
 """
 import argparse
 import os
 import shutil
-import struct
 import sys
 import tempfile
 import time
-import zlib
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-
-import harness  # noqa: E402  (found through the path set just above)
-
-TITLES = {"molvek": "MOLVEK", "zembrix": "zembrix", "korvamin": "KORVAMIN"}
+from rktest.dumps import DUMP_START
+from rktest.process import Program
+from rktest.programs import PROGRAMS, SOURCE_DIR as ROOT
+from rktest.tools import missing_tools
+from rktest.xserver import Display
 
 # molvek draws a frame only for a key event and ends each frame with its terminal dump, which
 # starts by moving the cursor home: once the first frame and one more per key press and per
 # key release have been dumped, every key sent has been drawn.
-DUMP_START = b"\x1b[1;1H"
-
-
-def png_bytes(width, height, rgb):
-    """An 8-bit RGB PNG of the raw pixels (rows top first, no padding)."""
-    def chunk(kind, data):
-        return (struct.pack(">I", len(data)) + kind + data
-                + struct.pack(">I", zlib.crc32(kind + data)))
-
-    stride = width * 3
-    raw = b"".join(b"\x00" + rgb[y * stride:(y + 1) * stride] for y in range(height))
-    return (b"\x89PNG\r\n\x1a\n"
-            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw, 9))
-            + chunk(b"IEND", b""))
 
 
 def parse_steps(steps):
@@ -95,12 +78,11 @@ def key_events(steps):
 def snapshot(program, out, steps, binary=None, cwd=None, settle=0.5):
     """Runs program, plays steps and writes its window to out as PNG."""
     event_driven = program == "molvek"
-    with harness.Display() as display, \
-            harness.Program(display, program, binary=binary, cwd=cwd,
-                            use_pty=event_driven) as prog:
-        prog.find_window(TITLES[program])
+    with Display() as display, \
+            Program(display, program, binary=binary, cwd=cwd, use_pty=event_driven) as prog:
+        prog.find_window()
         # The first frame has been drawn once anything but black shows.
-        prog.screenshot_when(lambda shot: shot.data.count(0) != len(shot.data))
+        prog.screenshot_when(lambda shot: any(high for _, high in shot.getextrema()))
         prog.focus()
         run_steps(prog, steps)
         if event_driven:
@@ -110,14 +92,13 @@ def snapshot(program, out, steps, binary=None, cwd=None, settle=0.5):
                          f"not the {frames} of its first frame and the keys sent")
         time.sleep(settle)
         shot = prog.screenshot()
-    with open(out, "wb") as f:
-        f.write(png_bytes(shot.width, shot.height, shot.data))
+    shot.save(out, "PNG")
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("program", choices=sorted(TITLES))
+    parser.add_argument("program", choices=sorted(PROGRAMS))
     parser.add_argument("out", help="the PNG file to write")
     parser.add_argument("steps", nargs="*", help="keys and waits, as described above")
     parser.add_argument("--build-dir", default=os.path.join(ROOT, "build", "release"),
@@ -136,7 +117,7 @@ def main():
         parser.error(str(error))
     if args.secret is not None and (args.program != "molvek" or args.cwd):
         parser.error("--secret is for molvek, without --cwd")
-    missing = harness.require_tools()
+    missing = missing_tools("Xvfb")
     if missing:
         sys.exit("snapshot.py: missing tools: " + ", ".join(missing))
     binary = os.path.abspath(args.binary or os.path.join(args.build_dir, args.program, args.program))

@@ -3,40 +3,30 @@
 The demo has no state that keys can show: whatever arrives, every frame must equal the first
 one pixel for pixel, the process must keep running and drawing, and no sanitizer may report.
 """
-import os
-import sys
-import unittest
+import pytest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "reliability"))
-import harness  # noqa: E402
-import storm  # noqa: E402
+from rktest import programs, storm
+from rktest.process import is_sanitized
 
 
-class KorvaminStorm(unittest.TestCase):
-    def setUp(self):
-        if not storm.is_sanitized(harness.program_path("korvamin")):
-            self.skipTest("key storms run against the sanitizer build")
+def test_frame_never_changes(program):
+    if not is_sanitized(programs.program_path("korvamin")):
+        pytest.skip("key storms run against the sanitizer build")
+    prog = program("korvamin")
+    prog.find_window("KORVAMIN")
+    first = prog.screenshot_when(lambda s: s.getpixel((700, 100)) == (255, 255, 255)).tobytes()
+    prog.focus()
 
-    def test_frame_never_changes(self):
-        with harness.Display() as display, harness.Program(display, "korvamin") as prog:
-            prog.find_window("KORVAMIN")
-            first = prog.screenshot_when(lambda s: s.pixel(700, 100) == (255, 255, 255))
-            prog.focus()
+    def check(batch):
+        prog.check_running()
+        assert prog.screenshot().tobytes() == first, f"after batch {batch}"
 
-            def check(batch):
-                storm.running(prog)
-                self.assertEqual(prog.screenshot().data, first.data, f"after batch {batch}")
+    def redraw(batch):
+        # Every fourth batch: a frame must be drawn anew after the window is mapped.
+        if batch % 4 == 0:
+            prog.remap()
+            prog.screenshot_when(lambda s: s.tobytes() == first)
 
-            def redraw(batch):
-                # Every fourth batch: a frame must be drawn anew after the window is mapped.
-                if batch % 4 == 0:
-                    storm.remap(prog)
-                    prog.screenshot_when(lambda s: s.data == first.data)
-
-            figures = storm.run(prog, check, between=redraw)
-            self.assertGreater(figures["presses"], 0)
-            storm.running(prog)
-
-
-if __name__ == "__main__":
-    unittest.main()
+    figures = storm.run(prog, check, between=redraw)
+    assert figures["presses"] > 0
+    prog.check_running()

@@ -7,20 +7,15 @@ board can reach (1 to 78), each scored as the word demands; a committed row neve
 so once Row is 7, enter changes nothing. The process must keep running and drawing (also
 after its window is unmapped and mapped again), and no sanitizer may report.
 """
-import os
 import re
-import shutil
 import sys
-import tempfile
-import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "reliability"))
-import harness  # noqa: E402
-import storm  # noqa: E402
+import pytest
 
-RESET = b"\x1b[1;1H\x1b[2J"
-DUMP = re.compile(rb"Row (\d+)\n((?:-?\d+ \n){30})Word: ([a-z]{5})\nInput: ([a-z ]{0,5})\n"
-                  rb"Word Line: (\d+)\nIndex: (\d+)\n")
+from rktest import programs, storm
+from rktest.dumps import MOLVEK_DUMP as DUMP, OPENED, RESET
+from rktest.process import Drain, is_sanitized
+
 GREY = (204, 204, 204)
 WORDS = ["apple", "crane", "slate", "mound", "pixie", "quart", "zebra", "ghost", "flint",
          "bloom", "eerie", "llama"]
@@ -36,14 +31,10 @@ def scored(letter, position, word):
     return letter
 
 
-class MolvekStorm(unittest.TestCase):
-    def setUp(self):
-        if not storm.is_sanitized(harness.program_path("molvek")):
-            self.skipTest("key storms run against the sanitizer build")
-        self.dir = tempfile.mkdtemp(prefix="molvek_storm_")
-        self.addCleanup(shutil.rmtree, self.dir)
-        with open(os.path.join(self.dir, "wordlist.txt"), "w") as f:
-            f.write("".join(w + "\n" for w in WORDS))
+class Checker:
+    """The invariants of the dumps seen so far."""
+
+    def __init__(self):
         self.checked = 0
         self.first = None
         self.committed = {}
@@ -52,38 +43,38 @@ class MolvekStorm(unittest.TestCase):
 
     def check_dump(self, text):
         match = DUMP.fullmatch(text)
-        self.assertIsNotNone(match, f"dump {self.checked}: {text!r}")
+        assert match is not None, f"dump {self.checked}: {text!r}"
         row, board, word, typed, line, index = match.groups()
         row, index, line = int(row), int(index), int(line)
         cells = [int(c) for c in board.split()]
         word = word.decode()
         where = f"dump {self.checked}"
-        self.assertTrue(1 <= row <= 7, where)
-        self.assertTrue(0 <= index <= 5, where)
-        self.assertTrue(0 <= line < 14856, where)
-        self.assertIn(word, WORDS, where)
+        assert 1 <= row <= 7, where
+        assert 0 <= index <= 5, where
+        assert 0 <= line < 14856, where
+        assert word in WORDS, where
         if self.first is None:
             self.first = (word, line)
-        self.assertEqual((word, line), self.first, f"{where}: the word changed")
-        self.assertIn(row - self.last_row, (0, 1), f"{where}: row went {self.last_row} -> {row}")
+        assert (word, line) == self.first, f"{where}: the word changed"
+        assert row - self.last_row in (0, 1), f"{where}: row went {self.last_row} -> {row}"
         self.last_row = row
         self.max_row = max(self.max_row, row)
-        self.assertTrue(all(c.isalpha() for c in typed[:index].decode()), where)
+        assert all(c.isalpha() for c in typed[:index].decode()), where
         for r in range(6):
             cells_r = cells[5 * r:5 * r + 5]
             if r + 1 >= row:
-                self.assertEqual(cells_r, [0] * 5, f"{where}: row {r + 1} is not empty")
+                assert cells_r == [0] * 5, f"{where}: row {r + 1} is not empty"
                 continue
             for g, code in enumerate(cells_r):
-                self.assertTrue(1 <= code <= 78, f"{where}: code {code}")
+                assert 1 <= code <= 78, f"{where}: code {code}"
                 letter = (code - 1) % 26 + 1
-                self.assertEqual(code, scored(letter, g, word), f"{where}: row {r + 1}")
-            self.assertEqual(self.committed.setdefault(r, cells_r), cells_r,
-                             f"{where}: committed row {r + 1} changed")
+                assert code == scored(letter, g, word), f"{where}: row {r + 1}"
+            assert self.committed.setdefault(r, cells_r) == cells_r, \
+                f"{where}: committed row {r + 1} changed"
 
     def check_output(self, data, final=False):
         """Checks every complete dump not checked yet; returns the number checked so far."""
-        self.assertTrue(data.startswith(b"wordlist opened.\n" + RESET), data[:40])
+        assert data.startswith(OPENED + RESET), data[:40]
         parts = data.split(RESET)[1:]
         complete = parts if final else parts[:-1]
         for text in complete[self.checked:]:
@@ -91,36 +82,36 @@ class MolvekStorm(unittest.TestCase):
             self.checked += 1
         return self.checked
 
-    def test_dumps_keep_their_invariants(self):
-        with harness.Display() as display, \
-                harness.Program(display, "molvek", cwd=self.dir, use_pty=True) as prog, \
-                storm.Drain(prog) as output:
-            prog.find_window("MOLVEK")
-            output.wait_for(lambda data: re.search(rb"Index: \d+\n", data))
-            prog.focus()
-            seen = [self.check_output(output.data())]
 
-            def check(batch):
-                storm.running(prog)
-                count = self.check_output(output.data())
-                self.assertGreater(count, seen[0], f"no frame drawn during batch {batch}")
-                seen[0] = count
+def test_dumps_keep_their_invariants(program, tmp_path):
+    if not is_sanitized(programs.program_path("molvek")):
+        pytest.skip("key storms run against the sanitizer build")
+    (tmp_path / "wordlist.txt").write_text("".join(w + "\n" for w in WORDS))
+    checker = Checker()
+    prog = program("molvek", cwd=str(tmp_path), use_pty=True)
+    with Drain(prog) as output:
+        prog.find_window("MOLVEK")
+        output.wait_for(lambda data: re.search(rb"Index: \d+\n", data))
+        prog.focus()
+        seen = [checker.check_output(output.data())]
 
-            def redraw(batch):
-                if batch % 4 == 0:
-                    storm.remap(prog)
-                    prog.screenshot_when(lambda s: s.pixel(380, 300) == GREY)
+        def check(batch):
+            prog.check_running()
+            count = checker.check_output(output.data())
+            assert count > seen[0], f"no frame drawn during batch {batch}"
+            seen[0] = count
 
-            figures = storm.run(prog, check, between=redraw)
-            storm.running(prog)
-            data = output.wait_for(lambda data: data.endswith(b"\n") and
-                                   re.search(rb"Index: \d\n$", data))
-            self.check_output(data, final=True)
-            print(f"molvek storm: {self.checked} frames, row {self.max_row} reached",
-                  file=sys.stderr)
-            self.assertGreater(figures["presses"], 0)
-            self.assertEqual(self.max_row, 7, "the storm never filled the board")
+        def redraw(batch):
+            if batch % 4 == 0:
+                prog.remap()
+                prog.screenshot_when(lambda s: s.getpixel((380, 300)) == GREY)
 
-
-if __name__ == "__main__":
-    unittest.main()
+        figures = storm.run(prog, check, between=redraw)
+        prog.check_running()
+        data = output.wait_for(lambda data: data.endswith(b"\n") and
+                               re.search(rb"Index: \d\n$", data))
+        checker.check_output(data, final=True)
+        print(f"molvek storm: {checker.checked} frames, row {checker.max_row} reached",
+              file=sys.stderr)
+        assert figures["presses"] > 0
+        assert checker.max_row == 7, "the storm never filled the board"

@@ -4,16 +4,14 @@ Whatever arrives, standard output must stay the 64 lines of the course listing f
 one array line per frame, the frames must keep coming, the process must keep running and no
 sanitizer may report.
 """
-import os
 import re
 import sys
-import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "reliability"))
-import harness  # noqa: E402
-import storm  # noqa: E402
+import pytest
 
-ARRAY_LINE = b"ARRAY (5) = [1 1 1 1 1]"
+from rktest import programs, storm
+from rktest.dumps import ARRAY_LINE
+from rktest.process import Drain, is_sanitized
 
 
 def listing_ok(lines):
@@ -26,47 +24,40 @@ def listing_ok(lines):
     return True
 
 
-class ZembrixStorm(unittest.TestCase):
-    def setUp(self):
-        if not storm.is_sanitized(harness.program_path("zembrix")):
-            self.skipTest("key storms run against the sanitizer build")
-
-    def frames(self, output):
-        """Checks the whole output so far; returns the number of array lines in it."""
-        lines = output.data().split(b"\n")
-        complete, rest = lines[:-1], lines[-1]
-        self.assertGreaterEqual(len(complete), 64, "the course listing is incomplete")
-        self.assertTrue(listing_ok(complete[:64]), complete[:64])
-        frames = complete[64:]
-        self.assertEqual(frames.count(ARRAY_LINE), len(frames),
-                         [line for line in frames if line != ARRAY_LINE][:3])
-        self.assertTrue(ARRAY_LINE.startswith(rest), rest)
-        return len(frames)
-
-    def test_output_stays_listing_then_one_line_per_frame(self):
-        # A terminal, so that each frame's line arrives when it is printed.
-        with harness.Display() as display, \
-                harness.Program(display, "zembrix", use_pty=True) as prog, \
-                storm.Drain(prog) as output:
-            prog.find_window("zembrix")
-            output.wait_for(lambda data: data.count(b"\n") > 64)
-            prog.focus()
-            seen = [self.frames(output)]
-
-            def check(batch):
-                storm.running(prog)
-                count = self.frames(output)
-                self.assertGreater(count, seen[0], f"no frame drawn during batch {batch}")
-                seen[0] = count
-
-            def remap(batch):
-                if batch % 4 == 0:
-                    storm.remap(prog)
-
-            figures = storm.run(prog, check, between=remap)
-            print(f"zembrix storm: {seen[0]} frames", file=sys.stderr)
-            self.assertGreater(figures["presses"], 0)
+def frames(output):
+    """Checks the whole output so far; returns the number of array lines in it."""
+    lines = output.data().split(b"\n")
+    complete, rest = lines[:-1], lines[-1]
+    assert len(complete) >= 64, "the course listing is incomplete"
+    assert listing_ok(complete[:64]), complete[:64]
+    frames = complete[64:]
+    assert frames.count(ARRAY_LINE) == len(frames), [line for line in frames
+                                                     if line != ARRAY_LINE][:3]
+    assert ARRAY_LINE.startswith(rest), rest
+    return len(frames)
 
 
-if __name__ == "__main__":
-    unittest.main()
+def test_output_stays_listing_then_one_line_per_frame(program):
+    if not is_sanitized(programs.program_path("zembrix")):
+        pytest.skip("key storms run against the sanitizer build")
+    # A terminal, so that each frame's line arrives when it is printed.
+    prog = program("zembrix", use_pty=True)
+    with Drain(prog) as output:
+        prog.find_window("zembrix")
+        output.wait_for(lambda data: data.count(b"\n") > 64)
+        prog.focus()
+        seen = [frames(output)]
+
+        def check(batch):
+            prog.check_running()
+            count = frames(output)
+            assert count > seen[0], f"no frame drawn during batch {batch}"
+            seen[0] = count
+
+        def remap(batch):
+            if batch % 4 == 0:
+                prog.remap()
+
+        figures = storm.run(prog, check, between=remap)
+        print(f"zembrix storm: {seen[0]} frames", file=sys.stderr)
+        assert figures["presses"] > 0

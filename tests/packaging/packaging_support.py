@@ -1,13 +1,13 @@
 """Helpers of the packaging tests: where things are, a PNG reader, the programs' own tables and
 the installed layout both the install and the package tests expect."""
 import os
-import re
-import struct
 import subprocess
-import zlib
 
-SOURCE_DIR = os.environ.get("RASTERKIT_SOURCE_DIR",
-                            os.path.join(os.path.dirname(__file__), "..", ".."))
+from PIL import Image
+
+from rktest.programs import SOURCE_DIR
+from rktest.tables import cpp_table
+
 BUILD_DIR = os.environ.get("RASTERKIT_BUILD_DIR", os.path.join(SOURCE_DIR, "build"))
 VERSION = os.environ.get("RASTERKIT_VERSION", "")
 CMAKE = os.environ.get("RASTERKIT_CMAKE", "cmake")
@@ -33,14 +33,6 @@ INSTALLED_FILES = {
     "share/doc/rasterkit-games/wordlist.README": False,
 }
 
-# The programs, their window titles, icon sizes and whether their menu entry opens a terminal.
-PROGRAMS = (
-    ("molvek", "MOLVEK", 64, True),
-    ("zembrix", "zembrix", 64, True),
-    ("korvamin", "KORVAMIN", 96, False),
-)
-
-
 def run(*args, **kwargs):
     kwargs.setdefault("timeout", COMMAND_TIMEOUT)
     return subprocess.run(list(args), check=True, capture_output=True, **kwargs)
@@ -56,43 +48,15 @@ def files_under(root):
 
 
 def read_png(path):
-    """(width, height, rows of RGBA tuples) of an 8-bit RGB or RGBA PNG without filters other
-    than none; checks the signature, every chunk CRC and (through zlib) the Adler-32."""
-    with open(path, "rb") as f:
-        data = f.read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG signature"
-    pos, chunks = 8, []
-    while pos < len(data):
-        (length,) = struct.unpack(">I", data[pos:pos + 4])
-        kind = data[pos + 4:pos + 8]
-        body = data[pos + 8:pos + 8 + length]
-        (crc,) = struct.unpack(">I", data[pos + 8 + length:pos + 12 + length])
-        assert zlib.crc32(kind + body) == crc, f"bad CRC in {kind!r}"
-        chunks.append((kind, body))
-        pos += 12 + length
-    assert chunks[0][0] == b"IHDR" and chunks[-1][0] == b"IEND", "chunk order"
-    width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", chunks[0][1])
-    assert depth == 8 and colour in (2, 6) and interlace == 0, "unexpected PNG format"
-    channels = 4 if colour == 6 else 3
-    raw = zlib.decompress(b"".join(body for kind, body in chunks if kind == b"IDAT"))
-    stride = width * channels
-    assert len(raw) == height * (stride + 1), "image data of the wrong size"
-    rows = []
-    for y in range(height):
-        line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
-        assert line[0] == 0, "filtered scanline"
-        pixels = [tuple(line[1 + x * channels:1 + (x + 1) * channels]) for x in range(width)]
-        rows.append([p if channels == 4 else p + (255,) for p in pixels])
-    return width, height, rows
-
-
-def table(source, name):
-    """The integers of the C++ table `name` in a source file of the repository."""
-    with open(os.path.join(SOURCE_DIR, source)) as f:
-        text = re.sub(r"//[^\n]*", "", f.read())
-    match = re.search(r"\b" + re.escape(name) + r"\[[^\]]*\]\s*=\s*\{([^}]*)\}", text)
-    assert match, f"no table {name} in {source}"
-    return [int(v) for v in match.group(1).replace(",", " ").split()]
+    """(width, height, rows of RGBA tuples) of a PNG file; fails unless it is 8-bit RGB or
+    RGBA without interlacing."""
+    with Image.open(path) as image:
+        image.load()
+        assert image.mode in ("RGB", "RGBA") and "interlace" not in image.info, \
+            f"unexpected PNG format {image.mode} {image.info}"
+        width, height = image.size
+        pixels = list(image.convert("RGBA").getdata())
+    return width, height, [pixels[y * width:(y + 1) * width] for y in range(height)]
 
 
 def image_rows(values, size):
@@ -104,7 +68,7 @@ def image_rows(values, size):
 def molvek_icon_rows():
     """The molvek icon as it should be: a placed-green tile inset by one transparent pixel with
     the letter-font M centred on it in 8-pixel cells of near-black."""
-    glyph = table("molvek/letter_font.cpp", "m")
+    glyph = cpp_table("molvek/letter_font.cpp", "m")
     rows = []
     for y in range(64):
         row = []
@@ -123,8 +87,8 @@ def expected_icon_rows(program):
     if program == "molvek":
         return molvek_icon_rows()
     if program == "zembrix":
-        return image_rows(table("zembrix/player_texture.cpp", "playerTexture"), 64)
-    return image_rows(table("korvamin/logo.cpp", "logo"), 96)
+        return image_rows(cpp_table("zembrix/player_texture.cpp", "playerTexture"), 64)
+    return image_rows(cpp_table("korvamin/logo.cpp", "logo"), 96)
 
 
 def desktop_entry(path):

@@ -2,12 +2,13 @@
 import os
 import subprocess
 import sys
-import tempfile
-import unittest
+
+import pytest
 
 import packaging_support as ps
 
 SNAPSHOT = os.path.join(ps.SOURCE_DIR, "tools", "snapshot.py")
+GREEN, WHITE = (51, 255, 0, 255), (255, 255, 255, 255)
 
 
 def snapshot(*args):
@@ -15,40 +16,28 @@ def snapshot(*args):
                           capture_output=True, text=True, timeout=120)
 
 
-class Snapshot(unittest.TestCase):
-    def setUp(self):
-        scratch = tempfile.TemporaryDirectory()
-        self.addCleanup(scratch.cleanup)
-        self.out = os.path.join(scratch.name, "shot.png")
-
-    def test_window_pictures(self):
-        green, white = (51, 255, 0, 255), (255, 255, 255, 255)
-        cases = [
-            # A guess of the secret word itself turns the first board row green; a pixel of a
-            # tile outside its glyph shows the tile colour, and the typed row has moved on.
-            ("molvek, guessed", ["molvek", "--secret", "crane", "c", "r", "a", "n", "e",
-                                 "Return"], (400, 600), {(62, 112): green, (62, 176): white}),
-            # The same letters without enter stay white.
-            ("molvek, typed", ["molvek", "--secret", "crane", "c", "r", "a", "n", "e"],
-             (400, 600), {(62, 112): white}),
-            ("korvamin", ["korvamin", "wait:0.2"], (800, 600), {(700, 100): white}),
-        ]
-        for label, args, size, pixels in cases:
-            with self.subTest(label):
-                done = snapshot(args[0], self.out, *args[1:])
-                self.assertEqual((done.returncode, done.stderr), (0, ""))
-                width, height, rows = ps.read_png(self.out)
-                self.assertEqual((width, height), size)
-                for (x, y), colour in pixels.items():
-                    self.assertEqual(rows[y][x], colour, (x, y))
-
-    def test_bad_steps_are_refused_before_anything_starts(self):
-        for step in ["wait:x", "wait:-1", "down:", "up:", ":a", ""]:
-            with self.subTest(step):
-                done = snapshot("korvamin", self.out, step)
-                self.assertEqual(done.returncode, 2)
-                self.assertFalse(os.path.exists(self.out))
+@pytest.mark.parametrize("args, size, pixels", [
+    # A guess of the secret word itself turns the first board row green; a pixel of a tile
+    # outside its glyph shows the tile colour, and the typed row has moved on.
+    (["molvek", "--secret", "crane", "c", "r", "a", "n", "e", "Return"], (400, 600),
+     {(62, 112): GREEN, (62, 176): WHITE}),
+    # The same letters without enter stay white.
+    (["molvek", "--secret", "crane", "c", "r", "a", "n", "e"], (400, 600), {(62, 112): WHITE}),
+    (["korvamin", "wait:0.2"], (800, 600), {(700, 100): WHITE}),
+], ids=["molvek, guessed", "molvek, typed", "korvamin"])
+def test_window_pictures(tmp_path, args, size, pixels):
+    out = str(tmp_path / "shot.png")
+    done = snapshot(args[0], out, *args[1:])
+    assert (done.returncode, done.stderr) == (0, "")
+    width, height, rows = ps.read_png(out)
+    assert (width, height) == size
+    for (x, y), colour in pixels.items():
+        assert rows[y][x] == colour, (x, y)
 
 
-if __name__ == "__main__":
-    unittest.main()
+@pytest.mark.parametrize("step", ["wait:x", "wait:-1", "down:", "up:", ":a", ""])
+def test_bad_steps_are_refused_before_anything_starts(tmp_path, step):
+    out = str(tmp_path / "shot.png")
+    done = snapshot("korvamin", out, step)
+    assert done.returncode == 2
+    assert not os.path.exists(out)

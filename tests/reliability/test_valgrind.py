@@ -1,28 +1,27 @@
-"""Runs one program under valgrind memcheck for a short session in a real window.
+"""Each program under valgrind memcheck for a short session in a real window.
 
-Usage: valgrind_run.py PROGRAM SUPPRESSIONS
-
+CTest runs one case per program (valgrind.molvek: test_valgrind.py::test_memcheck[molvek]).
 The program runs under its own Xvfb, draws its first frames, gets a few key events, and is
 then closed as a window manager closes a window, so that GLUT ends it through exit() and
 valgrind's exit status tells whether it found an error (--error-exitcode). The suppression
 file covers the GL stack only; an error in our own code fails the run. Every wait is bounded.
 """
-import os
 import re
 import shutil
-import sys
-import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import harness  # noqa: E402
+import pytest
+
+from rktest import programs
+from rktest.process import Program
+from rktest.tools import require_tools
+from rktest.xserver import Display
 
 ERROR_EXIT = 99
 # valgrind runs the first frame in about 12 s; everything else waits at most this long.
 STEP_TIMEOUT = 120.0
-TITLES = {"molvek": "MOLVEK", "zembrix": "zembrix", "korvamin": "KORVAMIN"}
-WORDLIST = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "molvek",
-                        "wordlist.txt")
+WORDLIST = programs.source_path("molvek", "wordlist.txt")
+SUPPRESSIONS = programs.source_path("tests", "sanitizer", "valgrind.supp")
 
 
 def exercise(prog, name):
@@ -43,11 +42,11 @@ def exercise(prog, name):
         seen = count()
         wait_for(lambda: count() >= seen + 3, "frames after the keys")
     else:
-        prog.screenshot_when(lambda s: s.pixel(700, 100) == (255, 255, 255),
+        prog.screenshot_when(lambda s: s.getpixel((700, 100)) == (255, 255, 255),
                              timeout=STEP_TIMEOUT)
         prog.focus()
         prog.tap("d", "w", "r", delay_ms=200)
-        prog.screenshot_when(lambda s: s.pixel(700, 100) == (255, 255, 255),
+        prog.screenshot_when(lambda s: s.getpixel((700, 100)) == (255, 255, 255),
                              timeout=STEP_TIMEOUT)
 
 
@@ -92,45 +91,28 @@ def wait_for(condition, what):
         time.sleep(0.2)
 
 
-def main():
-    name, suppressions = sys.argv[1], os.path.abspath(sys.argv[2])
-    workdir = tempfile.mkdtemp(prefix=f"valgrind-{name}-")
-    log = os.path.join(workdir, "memcheck.log")
+@pytest.mark.parametrize("name", sorted(programs.PROGRAMS))
+def test_memcheck(name, tmp_path):
+    require_tools("Xvfb", "valgrind")
+    workdir = str(tmp_path)
+    log = tmp_path / "memcheck.log"
     if name == "molvek":
-        shutil.copy(WORDLIST, os.path.join(workdir, "wordlist.txt"))
-    args = ["--tool=memcheck", f"--error-exitcode={ERROR_EXIT}", f"--suppressions={suppressions}",
-            f"--log-file={log}", harness.program_path(name)]
-    status = None
-    try:
-        # -r: no auto-repeat, so a key held until its frame is drawn sends one press only.
-        with harness.Display(["-r"]) as display, harness.Program(
-                display, name, cwd=workdir, args=args, binary=shutil.which("valgrind"),
-                use_pty=(name == "molvek")) as prog:
-            deadline = time.monotonic() + STEP_TIMEOUT
-            while prog.window is None:
-                try:
-                    prog.find_window(TITLES[name])
-                except RuntimeError:
-                    if time.monotonic() > deadline or prog.proc.poll() is not None:
-                        raise
-            started = time.monotonic()
-            exercise(prog, name)
-            print(f"{name}: session done after {time.monotonic() - started:.1f} s", flush=True)
-            prog.close_window()
-            status = prog.proc.wait(STEP_TIMEOUT)
-            print(f"{name}: ended after {time.monotonic() - started:.1f} s", flush=True)
-        with open(log, errors="replace") as f:
-            report = f.read()
-        summary = re.search(r"ERROR SUMMARY: (\d+) errors", report)
-        if status != 0 or summary is None or summary.group(1) != "0":
-            print(report)
-            print(f"{name} under memcheck: exit status {status}")
-            return 1
-        print(f"{name} under memcheck: {summary.group(0)} (GL stack suppressed)")
-        return 0
-    finally:
-        shutil.rmtree(workdir, ignore_errors=True)
-
-
-if __name__ == "__main__":
-    sys.exit(main())
+        shutil.copy(WORDLIST, tmp_path / "wordlist.txt")
+    args = ["--tool=memcheck", f"--error-exitcode={ERROR_EXIT}", f"--suppressions={SUPPRESSIONS}",
+            f"--log-file={log}", programs.program_path(name)]
+    # -r: no auto-repeat, so a key held until its frame is drawn sends one press only.
+    with Display(["-r"]) as display, Program(
+            display, name, cwd=workdir, args=args, binary=shutil.which("valgrind"),
+            use_pty=(name == "molvek")) as prog:
+        prog.find_window(timeout=STEP_TIMEOUT)
+        started = time.monotonic()
+        exercise(prog, name)
+        print(f"{name}: session done after {time.monotonic() - started:.1f} s", flush=True)
+        prog.close_window()
+        status = prog.proc.wait(STEP_TIMEOUT)
+        print(f"{name}: ended after {time.monotonic() - started:.1f} s", flush=True)
+    report = log.read_text(errors="replace")
+    summary = re.search(r"ERROR SUMMARY: (\d+) errors", report)
+    assert status == 0 and summary is not None and summary.group(1) == "0", \
+        f"{report}\n{name} under memcheck: exit status {status}"
+    print(f"{name} under memcheck: {summary.group(0)} (GL stack suppressed)")

@@ -1,7 +1,10 @@
 """Key storms: a seeded random stream of real key events for a program in a real window.
 
-A storm is sent in batches, each one xdotool invocation of chained keydown, keyup and sleep
-commands lasting about half a second; after each batch the caller checks its invariants. The
+    from rktest import storm
+    figures = storm.run(prog, check, between=redraw)   # check(batch), redraw(batch)
+
+A storm is sent in batches, each a chain of XTEST key presses, releases and pauses lasting
+about half a second; after each batch the caller checks its invariants. The
 events are letters, backspace and enter, shifted letters (including a release after Shift
 went down, which GLUT reports as the capital), space, arrows and function keys, chords of two
 letters, whole five-letter guesses, quick taps and long holds (which the X server's
@@ -13,10 +16,8 @@ picks the stream.
 """
 import os
 import random
-import select
 import string
 import sys
-import threading
 import time
 
 DEFAULT_SECONDS = 12.0
@@ -32,32 +33,32 @@ def settings():
             int(os.environ.get("RASTERKIT_STORM_MAX_EVENTS", "100000")))
 
 
-def is_sanitized(path):
-    """True when the program at path was built with AddressSanitizer."""
-    if not os.path.exists(path):
-        return False
-    with open(path, "rb") as f:
-        return b"__asan_init" in f.read()
-
-
 class Batch:
-    """The commands of one xdotool invocation and what they send."""
+    """The steps of one batch, ("down" | "up", key) or ("pause", seconds), and what they send."""
 
     def __init__(self):
-        self.args = []
+        self.steps = []
         self.presses = 0
         self.sleep = 0.0
 
     def down(self, key):
-        self.args += ["keydown", "--delay", "0", key]
+        self.steps.append(("down", key))
         self.presses += 1
 
     def up(self, key):
-        self.args += ["keyup", "--delay", "0", key]
+        self.steps.append(("up", key))
 
     def pause(self, seconds):
-        self.args += ["sleep", f"{seconds:.3f}"]
+        self.steps.append(("pause", seconds))
         self.sleep += seconds
+
+    def send(self, display):
+        """Sends the steps to the display's focused window through XTEST."""
+        for kind, value in self.steps:
+            if kind == "pause":
+                time.sleep(value)
+            else:
+                display.key_event(value, kind == "down")
 
     def tap(self, key, hold):
         self.down(key)
@@ -127,7 +128,7 @@ def run(prog, check, weights=None, between=None):
         batch = Batch()
         while batch.sleep < 0.5 and presses + batch.presses < max_presses:
             add_event(rng, batch, weights)
-        prog.display.run("xdotool", *batch.args, timeout=60)
+        batch.send(prog.display)
         presses += batch.presses
         batches += 1
         check(batches)
@@ -137,73 +138,3 @@ def run(prog, check, weights=None, between=None):
                "presses": presses, "batches": batches}
     print(f"{prog.name} storm: {figures}", file=sys.stderr)
     return figures
-
-
-def remap(prog):
-    """Unmaps and maps the window again and gives it focus back: the X server then drops the
-    window's pixels, so a correct picture afterwards is a frame drawn after the map."""
-    prog.display.run("xdotool", "windowunmap", "--sync", prog.window)
-    prog.display.run("xdotool", "windowmap", "--sync", prog.window)
-    prog.focus()
-
-
-def running(prog):
-    """Fails unless the program is still running and has reported no sanitizer error."""
-    report = prog.sanitizer_report()
-    if report is not None:
-        raise AssertionError(f"{prog.name} reported a sanitizer error:\n{report}")
-    if prog.proc.poll() is not None:
-        raise AssertionError(f"{prog.name} ended with status {prog.proc.returncode}")
-
-
-
-class Drain:
-    """Reads a pty-backed Program's terminal continuously on a thread of its own, so that the
-    program never blocks on a full terminal while keys are being sent; use as a context
-    manager and read the collected bytes with data()."""
-
-    def __init__(self, prog):
-        self.prog = prog
-        self.chunks = []
-        self.lock = threading.Lock()
-        self.done = threading.Event()
-        self.thread = threading.Thread(target=self._read, daemon=True)
-
-    def __enter__(self):
-        self.thread.start()
-        return self
-
-    def __exit__(self, *exc):
-        self.done.set()
-        self.thread.join(5)
-
-    def _read(self):
-        while not self.done.is_set():
-            ready, _, _ = select.select([self.prog.master], [], [], 0.1)
-            if not ready:
-                continue
-            try:
-                chunk = os.read(self.prog.master, 1 << 16)
-            except OSError:
-                return
-            if not chunk:
-                return
-            with self.lock:
-                self.chunks.append(chunk)
-
-    def data(self):
-        with self.lock:
-            joined = b"".join(self.chunks)
-            self.chunks = [joined]
-        return joined
-
-    def wait_for(self, condition, timeout=30.0):
-        """Waits until condition(data) holds; returns the data, or fails after the timeout."""
-        deadline = time.monotonic() + timeout
-        while True:
-            data = self.data()
-            if condition(data):
-                return data
-            if time.monotonic() > deadline:
-                raise AssertionError(f"{self.prog.name}: the expected output never came")
-            time.sleep(0.05)
