@@ -21,7 +21,6 @@ writes the raw figures as JSON.
 """
 import argparse
 import contextlib
-import ctypes
 import json
 import mmap
 import os
@@ -30,19 +29,23 @@ import signal
 import statistics
 import struct
 import subprocess
-import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-import harness  # noqa: E402  (Xvfb on a free display)
+from rktest import programs
+from rktest.process import end_process_group
+from rktest.tables import gl_ops
+from rktest.xserver import Display
 
-PROGRAMS = {
-    # name: title, size, clear colour, continuous, frames to run before capturing, cwd
-    "korvamin": ("KORVAMIN", (800, 600), (1.0, 1.0, 1.0), True, 0, None),
-    "zembrix": ("zembrix", (800, 600), (0.3, 0.3, 0.3), True, 300, None),
-    "molvek": ("MOLVEK", (400, 600), (0.8, 0.8, 0.8), False, 0, "molvek"),
-}
+# Per program: frames to run before capturing its call stream, and the working directory
+# (below the build directory) it needs.
+CAPTURE = {"korvamin": (0, None), "zembrix": (300, None), "molvek": (0, "molvek")}
+
+
+def program_info(name):
+    """title, size, clear colour, continuous, frames before capturing, cwd of a program."""
+    info = programs.PROGRAMS[name]
+    return (info.title, info.size, info.clear, info.continuous) + CAPTURE[name]
 
 
 # The windows of each program: the program itself; (a) the empty frame; (b) the program's call
@@ -51,22 +54,22 @@ PROGRAMS = {
 # with glibc's malloc told to keep large freed blocks (the change proposed in
 # docs/performance.md).
 VARIANTS = ("program", "empty", "replay", "first", "tuned")
-FIRST_STREAM = [  # op, ints, floats, in the format of bench/gl_stream.h
-    (6, (0x4100, 0, 0), (0, 0, 0)),  # glClear
-    (3, (0, 0, 0), (0, 0, 0)),  # glColor3f
-    (0, (7, 0, 0), (0, 0, 0)),  # glBegin(GL_QUADS)
-    (2, (10, 10, 0), (0, 0, 0)),
-    (2, (10, 20, 0), (0, 0, 0)),
-    (2, (20, 20, 0), (0, 0, 0)),
-    (2, (20, 10, 0), (0, 0, 0)),
-    (1, (0, 0, 0), (0, 0, 0)),  # glEnd
-    (5, (0, 0, 0), (1, 0, 0)),  # glPointSize(1)
-    (4, (200, 100, 50), (0, 0, 0)),  # glColor3ub
-    (0, (0, 0, 0), (0, 0, 0)),  # glBegin(GL_POINTS)
-    (2, (30, 30, 0), (0, 0, 0)),
-    (1, (0, 0, 0), (0, 0, 0)),
+FIRST_STREAM = [  # op name, ints, floats; written in the format of bench/gl_stream.h
+    ("Clear", (0x4100, 0, 0), (0, 0, 0)),
+    ("Color3f", (0, 0, 0), (0, 0, 0)),
+    ("Begin", (7, 0, 0), (0, 0, 0)),  # GL_QUADS
+    ("Vertex2i", (10, 10, 0), (0, 0, 0)),
+    ("Vertex2i", (10, 20, 0), (0, 0, 0)),
+    ("Vertex2i", (20, 20, 0), (0, 0, 0)),
+    ("Vertex2i", (20, 10, 0), (0, 0, 0)),
+    ("End", (0, 0, 0), (0, 0, 0)),
+    ("PointSize", (0, 0, 0), (1, 0, 0)),
+    ("Color3ub", (200, 100, 50), (0, 0, 0)),
+    ("Begin", (0, 0, 0), (0, 0, 0)),  # GL_POINTS
+    ("Vertex2i", (30, 30, 0), (0, 0, 0)),
+    ("End", (0, 0, 0), (0, 0, 0)),
 ]
-POST_REDISPLAY = (7, (0, 0, 0), (0, 0, 0))
+POST_REDISPLAY = ("PostRedisplay", (0, 0, 0), (0, 0, 0))
 TUNED_MALLOC = {"GLIBC_TUNABLES":
                 "glibc.malloc.mmap_threshold=8388608:glibc.malloc.trim_threshold=67108864"}
 
@@ -105,37 +108,6 @@ def run_cpu_benches(build, binaries, reps, min_time, streams):
 
 # --- real windows ----------------------------------------------------------------------------
 
-class Xlib:
-    """The few Xlib and XTEST calls that send a real key event, through ctypes."""
-
-    def __init__(self, display_name):
-        self.x11 = ctypes.CDLL("libX11.so.6")
-        self.xtst = ctypes.CDLL("libXtst.so.6")
-        self.x11.XOpenDisplay.restype = ctypes.c_void_p
-        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        self.x11.XStringToKeysym.restype = ctypes.c_ulong
-        self.x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
-        self.x11.XKeysymToKeycode.restype = ctypes.c_ubyte
-        self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        self.x11.XFlush.argtypes = [ctypes.c_void_p]
-        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
-                                                ctypes.c_ulong]
-        self.dpy = self.x11.XOpenDisplay(display_name.encode())
-        if not self.dpy:
-            raise RuntimeError("cannot open " + display_name)
-
-    def keycode(self, name):
-        return self.x11.XKeysymToKeycode(self.dpy, self.x11.XStringToKeysym(name.encode()))
-
-    def key(self, code, down):
-        self.xtst.XTestFakeKeyEvent(self.dpy, code, 1 if down else 0, 0)
-        self.x11.XFlush(self.dpy)
-
-    def close(self):
-        self.x11.XCloseDisplay(self.dpy)
-
-
 class Client:
     """A program on the display with its swaps counted; use as a context manager."""
 
@@ -160,7 +132,7 @@ class Client:
     def __exit__(self, *exc):
         if self.proc.poll() is None:
             os.killpg(self.proc.pid, signal.SIGCONT)  # a stopped window acts on SIGTERM only once continued
-        harness.end_process_group(self.proc)
+        end_process_group(self.proc)
         self.map.close()
         os.unlink(self.swap_path)
 
@@ -186,20 +158,6 @@ class Client:
                 if line.startswith("VmHWM:"):
                     return int(line.split()[1])
         return 0
-
-    def new_window(self, title, known):
-        """The id of the visible window with this title that is not among `known`: the
-        programs and their floors share titles, so each is found right after it starts."""
-        deadline = time.monotonic() + 30
-        while time.monotonic() < deadline:
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
-                                    "^" + title + "$"], env=self.display.env(),
-                                   capture_output=True, text=True)
-            new = [w for w in found.stdout.split() if w not in known]
-            if new:
-                return new[0]
-            time.sleep(0.02)
-        raise RuntimeError("no window " + title)
 
     def cpu_ns(self):
         """CPU time of all the process's threads so far, from the scheduler (ns precision)."""
@@ -232,11 +190,11 @@ def count_frames(client, seconds):
     return (c1 - c0) / ((t1 - t0) / 1e9), (cpu1 - cpu0) / 1e3 / (c1 - c0)
 
 
-def key_latencies(client, xlib, events, gap):
+def key_latencies(client, display, events, gap):
     """Times in ms from a key event sent through XTEST to the end of the swap it causes, and the
     CPU time in microseconds that all the client's threads spent per frame meanwhile."""
     # Typing a letter and erasing it keeps the word game's state bounded: e, backspace, ...
-    codes = [xlib.keycode("e"), xlib.keycode("BackSpace")]
+    codes = [display.keycode("e")[0], display.keycode("BackSpace")[0]]
     latencies = []
     frames0, cpu0 = client.swaps()[0], client.cpu_ns()
     for k in range(events):
@@ -244,7 +202,7 @@ def key_latencies(client, xlib, events, gap):
         down = k % 2 == 0
         count = client.swaps()[0]
         sent = time.monotonic_ns()
-        xlib.key(code, down)
+        display.fake_key(code, down, sync=False)
         record = client.wait_swaps(count + 1, timeout=5)
         latencies.append((record[2] - sent) / 1e6)
         time.sleep(gap)
@@ -263,15 +221,16 @@ def capture(build, name, frames, cwd, out):
 def capture_all(build, names, workdir):
     """The captured stream of each program, its length, and the one-quad-one-point stream."""
     streams, calls, first_streams = {}, {}, {}
+    ops = gl_ops()
     for name in names:
-        title, size, clear, continuous, frames, cwd = PROGRAMS[name]
+        title, size, clear, continuous, frames, cwd = program_info(name)
         streams[name] = os.path.join(workdir, name + ".stream")
         calls[name] = capture(build, name, frames, os.path.join(build, cwd) if cwd else None,
                               streams[name])
         first_streams[name] = os.path.join(workdir, name + ".first.stream")
         with open(first_streams[name], "w") as out:
             for op, i, f in FIRST_STREAM[:1] + [POST_REDISPLAY] * continuous + FIRST_STREAM[1:]:
-                out.write(f"{op} {i[0]} {i[1]} {i[2]} {f[0]} {f[1]} {f[2]}\n")
+                out.write(f"{ops[op]} {i[0]} {i[1]} {i[2]} {f[0]} {f[1]} {f[2]}\n")
     return streams, calls, first_streams
 
 
@@ -283,7 +242,7 @@ def gl_info(build, display):
 
 def variant_table(build, name, streams, first_streams):
     """argv, working directory and extra environment of each window of a program."""
-    title, size, clear, continuous, frames, cwd = PROGRAMS[name]
+    title, size, clear, continuous, frames, cwd = program_info(name)
     base = [os.path.join(build, "bench", "glut_min"), "--title", title, "--size", str(size[0]),
             str(size[1]), "--clear"] + [str(c) for c in clear]
     program = [os.path.join(build, name, name)]
@@ -319,7 +278,7 @@ def run_windows(build, names, streams, first_streams, startups, reps, slices, se
            for name in names}
     info = None
     for rnd in range(startups):
-        with harness.Display(["-r"]) as display:
+        with Display(["-r"]) as display:
             if info is None:
                 info = gl_info(build, display)
             for name in names:
@@ -336,33 +295,33 @@ def run_windows(build, names, streams, first_streams, startups, reps, slices, se
 
     for rep in range(reps):
         for name in names:
-            title, size, clear, continuous, frames, cwd = PROGRAMS[name]
+            title, size, clear, continuous, frames, cwd = program_info(name)
             variants = variant_table(build, name, streams, first_streams)
             order = rotated(list(variants), rep)
-            with harness.Display(["-r"]) as display, contextlib.ExitStack() as stack:
-                xlib = Xlib(display.name)
-                stack.callback(xlib.close)
+            with Display(["-r"]) as display, contextlib.ExitStack() as stack:
                 clients, windows = {}, {}
                 for variant in order:
                     argv, cwd_v, env = variants[variant]
                     client = stack.enter_context(Client(display, argv, swap_library, cwd=cwd_v,
                                                         env=env))
                     client.wait_swaps(1)
-                    windows[variant] = client.new_window(title, list(windows.values()))
+                    # The programs and their floors share titles, so each window is found
+                    # right after it starts.
+                    windows[variant] = display.wait_window(title, known=list(windows.values()))
                     client.pause()
                     clients[variant] = client
                 for s in range(slices):
                     for variant in rotated(order, s):
                         client = clients[variant]
-                        display.run("xdotool", "windowraise", windows[variant])
+                        display.raise_window(windows[variant])
                         if not continuous:
-                            display.run("xdotool", "windowfocus", "--sync", windows[variant])
+                            display.focus(windows[variant])
                         client.resume()
                         time.sleep(0.15)
                         if continuous:
                             rate, cpu = count_frames(client, seconds)
                         else:
-                            latencies, cpu = key_latencies(client, xlib, events, gap)
+                            latencies, cpu = key_latencies(client, display, events, gap)
                             rate = median(latencies)
                         client.pause()
                         raw[name][variant]["rate"].append(rate)
@@ -389,7 +348,7 @@ def summarise(raw, cpu, calls):
     """Medians and ratios per program."""
     rows = []
     for name, variants in raw.items():
-        continuous = PROGRAMS[name][3]
+        continuous = programs.PROGRAMS[name].continuous
         med = {v: {k: median(vals) for k, vals in figs.items()} for v, figs in variants.items()}
         row = {"program": name, "continuous": continuous, "calls": calls.get(name), "median": med}
         for a, b in (("program", "replay"), ("program", "empty"), ("tuned", "program"),

@@ -9,12 +9,12 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 bash scripts/deps.sh
-for tool in Xvfb xdotool python3; do
+for tool in Xvfb /usr/bin/python3; do
     command -v "$tool" >/dev/null || { echo "bench.sh needs $tool (see scripts/deps.sh)" >&2; exit 1; }
 done
 
 cmake --preset release -DRASTERKIT_BUILD_BENCH=ON >/dev/null
 cmake --build --preset release -j "$(nproc)" --target bench_all
 
-exec python3 bench/frame_bench.py --build build/release \
+PYTHONPATH=tests/support exec /usr/bin/python3 bench/frame_bench.py --build build/release \
     --json build/release/bench/results.json "$@"

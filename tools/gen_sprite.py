@@ -10,9 +10,7 @@ Edges are anti-aliased by 4 x 4 supersampling. The picture is fully determined b
 usage: gen_sprite.py [--png OUT.png] OUT.cpp
 """
 import math
-import struct
 import sys
-import zlib
 
 SIZE = 64
 SUB = 4  # supersamples per pixel edge
@@ -111,20 +109,12 @@ def image():
 
 
 def write_png(rows, path, scale=4):
-    raw = b""
-    for row in rows:
-        line = b"".join(bytes(p) * scale for p in row)
-        raw += (b"\x00" + line) * scale
+    """The sprite as a PNG picture, each pixel a scale x scale square."""
+    from PIL import Image  # only this preview needs PIL; the table does not
 
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    size = SIZE * scale
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+    image = Image.new("RGB", (SIZE, SIZE))
+    image.putdata([p for row in rows for p in row])
+    image.resize((SIZE * scale, SIZE * scale), Image.Resampling.NEAREST).save(path, "PNG")
 
 
 def write_cpp(rows, path):

@@ -1,11 +1,11 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Takes a screenshot of one of the programs: starts it under an Xvfb server of its own, sends a
 sequence of keys and saves its window as a PNG file.
 
 usage: snapshot.py [options] PROGRAM OUT.png [STEP ...]
 
 PROGRAM is molvek, zembrix or korvamin. Each STEP is one of
-  KEY          an xdotool key name (a, z, Return, BackSpace, ...), pressed and released
+  KEY          an X keysym name (a, z, Return, BackSpace, ...), pressed and released
   down:KEY     press KEY and keep it held
   up:KEY       release KEY
   wait:SECONDS pause (the pipes game and the demo run continuously)
@@ -15,11 +15,12 @@ molvek reads wordlist.txt from its working directory. By default it runs in a sc
 directory holding a copy of the bundled list (molvek/wordlist.txt); --secret WORD runs it with
 a list of that one word instead, so that the secret word, and with it the picture, is fixed.
 
-It needs the test-support package: run it with PYTHONPATH=tests/support. Examples, from the
-repository root after `cmake --preset release` and
+It needs the test-support package rktest: run it with PYTHONPATH=tests/support. Examples,
+from the repository root after `cmake --preset release` and
 `cmake --build --preset release --target molvek zembrix korvamin`:
-  PYTHONPATH=tests/support tools/snapshot.py molvek docs/molvek.png --secret crane t r a c e Return
-  PYTHONPATH=tests/support tools/snapshot.py zembrix docs/zembrix.png wait:1
+  export PYTHONPATH=tests/support
+  tools/snapshot.py molvek docs/molvek.png --secret crane t r a c e Return
+  tools/snapshot.py zembrix docs/zembrix.png wait:1
 """
 import argparse
 import os

@@ -245,10 +245,19 @@ class Display:
         shift = self.keycode("Shift_L")[0] if shifted else None
         if shift and down:
             xtest.fake_input(self.x, X.KeyPress, shift)
-        xtest.fake_input(self.x, X.KeyPress if down else X.KeyRelease, code)
+        self.fake_key(code, down, sync=False)
         if shift and not down:
             xtest.fake_input(self.x, X.KeyRelease, shift)
         self.x.sync()
+
+    def fake_key(self, code, down, sync=True):
+        """Sends one press or release of the keycode through XTEST; with sync, waits until
+        the server has handled it, otherwise only flushes it out."""
+        xtest.fake_input(self.x, X.KeyPress if down else X.KeyRelease, code)
+        if sync:
+            self.x.sync()
+        else:
+            self.x.flush()
 
     def key_down(self, *keys):
         """Presses each key in turn and keeps them held."""
