@@ -92,5 +92,5 @@ def test_each_list_gives_its_word_and_line_and_nothing_crashes(program, tmp_path
     assert dump is not None, out[-200:]
     assert dump.group(1) == expected
     assert int(dump.group(2)) == L
-    prog.find_window("MOLVEK")
+    prog.find_window()
     assert prog.proc.poll() is None, "molvek ended"

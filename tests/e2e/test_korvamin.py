@@ -107,7 +107,7 @@ def test_window_title_size_position_and_clear_colour(display, program):
 
 def test_frame_shows_the_demo_screen(program):
     prog = program("korvamin")
-    prog.find_window("KORVAMIN")
+    prog.find_window()
     shot = prog.screenshot_when(drawn)
     prog.stop()
 
@@ -154,7 +154,7 @@ def test_frame_shows_the_demo_screen(program):
 def test_picture_stays_while_a_pan_key_is_held_and_after_reset(make_display, program):
     # Auto-repeat off: a held key is one press, then one release.
     prog = program("korvamin", display=make_display("-r"))
-    prog.find_window("KORVAMIN")
+    prog.find_window()
     first = prog.screenshot_when(drawn)
     assert differences(first) == [], "first frame"
     prog.focus()

@@ -28,7 +28,7 @@ def molvek(make_display, program, list_dir):
     """molvek on a server without auto-repeat (-r: a key held between keydown and keyup
     sends one press only), playing apple; its window found and its first dump read."""
     prog = program("molvek", display=make_display("-r"), cwd=list_dir, use_pty=True)
-    prog.find_window("MOLVEK")
+    prog.find_window()
     wait_dumps(prog, 1)
     return prog
 
@@ -119,7 +119,7 @@ def test_the_bundled_list_beside_the_binary_gives_the_word_of_the_chosen_line(pr
     with open(os.path.join(build_dir, "wordlist.txt")) as f:
         words = f.read().split("\n")
     prog = program("molvek", cwd=build_dir, use_pty=True)
-    prog.find_window("MOLVEK")
+    prog.find_window()
     first = wait_dumps(prog, 1)[0]
     line = word_line(first)
     assert first == dump(1, [], words[line], "", line, 0)

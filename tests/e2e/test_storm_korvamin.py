@@ -13,7 +13,7 @@ def test_frame_never_changes(program):
     if not is_sanitized(programs.program_path("korvamin")):
         pytest.skip("key storms run against the sanitizer build")
     prog = program("korvamin")
-    prog.find_window("KORVAMIN")
+    prog.find_window()
     first = prog.screenshot_when(lambda s: s.getpixel((700, 100)) == (255, 255, 255)).tobytes()
     prog.focus()
 

@@ -90,7 +90,7 @@ def test_dumps_keep_their_invariants(program, tmp_path):
     checker = Checker()
     prog = program("molvek", cwd=str(tmp_path), use_pty=True)
     with Drain(prog) as output:
-        prog.find_window("MOLVEK")
+        prog.find_window()
         output.wait_for(lambda data: re.search(rb"Index: \d+\n", data))
         prog.focus()
         seen = [checker.check_output(output.data())]

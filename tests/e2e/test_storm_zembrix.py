@@ -43,7 +43,7 @@ def test_output_stays_listing_then_one_line_per_frame(program):
     # A terminal, so that each frame's line arrives when it is printed.
     prog = program("zembrix", use_pty=True)
     with Drain(prog) as output:
-        prog.find_window("zembrix")
+        prog.find_window()
         output.wait_for(lambda data: data.count(b"\n") > 64)
         prog.focus()
         seen = [frames(output)]

@@ -37,7 +37,7 @@ def running(program):
     """A factory: zembrix on an X server of its own, its window found."""
     def start(env=None):
         prog = program("zembrix", use_pty=True, env=env)
-        prog.find_window("zembrix")
+        prog.find_window()
         return prog
 
     return start

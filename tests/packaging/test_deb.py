@@ -119,7 +119,7 @@ def test_installed_molvek_runs_in_its_data_directory_from_anywhere(package, disp
     # DISPLAY is empty: the window opens only if the -display argument reaches GLUT.
     prog = program("molvek", display=display, binary=launcher, cwd=elsewhere,
                    args=["-display", display.name], env={"DISPLAY": ""}, use_pty=True)
-    prog.find_window("MOLVEK")
+    prog.find_window()
     out = prog.read_output(until=rb"Word: [^\n]*\n")
     prog.stop()
     assert b"wordlist opened.\n" in out
@@ -136,6 +136,6 @@ def test_installed_program_opens_its_window(package, program, name):
     os.makedirs(elsewhere, exist_ok=True)
     prog = program(name, cwd=elsewhere, binary=os.path.join(package.root, "usr", "bin", name))
     try:
-        prog.find_window(PROGRAMS[name].title)
+        prog.find_window()
     except RuntimeError as error:
         raise AssertionError(prog.errors().decode(errors="replace")) from error

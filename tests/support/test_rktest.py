@@ -32,8 +32,8 @@ def test_installed_tools_are_not_missing(monkeypatch):
 def test_molvek_dumps_are_the_complete_ones_after_each_reset():
     first = dumps.molvek_dump(1, [], "apple", "", 7, 0)
     second = dumps.molvek_dump(2, [42, 27, 68, 31, 18], "apple", "paper", 7, 0)
-    output = (b"wordlist opened.\n" + b"\x1b[1;1H\x1b[2J" + first + b"\x1b[1;1H\x1b[2J" + second
-              + b"\x1b[1;1H\x1b[2J" + b"Row 2\n0 \n")
+    reset = b"\x1b[1;1H\x1b[2J"
+    output = b"wordlist opened.\n" + reset + first + reset + second + reset + b"Row 2\n0 \n"
     assert dumps.molvek_dumps(output) == [first, second]
     assert dumps.word_line(output) == 7
     assert second.startswith(b"Row 2\n42 \n27 \n68 \n31 \n18 \n0 \n")
