@@ -13,7 +13,8 @@ import os
 SOURCE_DIR = os.environ.get(
     "RASTERKIT_SOURCE_DIR",
     os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "..")))
-BIN_DIR = os.environ.get("RASTERKIT_BIN_DIR", os.path.join(SOURCE_DIR, "build"))
+BIN_DIR = os.path.abspath(
+    os.environ.get("RASTERKIT_BIN_DIR", os.path.join(SOURCE_DIR, "build")))
 TIMEOUT = float(os.environ.get("RASTERKIT_E2E_TIMEOUT", "30"))
 
 Program = collections.namedtuple("Program", [
