@@ -26,7 +26,8 @@ def test_a_missing_tool_fails_in_ci_and_skips_elsewhere(monkeypatch, ci, outcome
 def test_installed_tools_are_not_missing(monkeypatch):
     monkeypatch.setenv("CI", "true")
     require_tools("sh", "/bin/sh")
-    assert missing_tools("sh", ABSENT, "no-such-command-rktest") == [ABSENT, "no-such-command-rktest"]
+    absent_command = "no-such-command-rktest"
+    assert missing_tools("sh", ABSENT, absent_command) == [ABSENT, absent_command]
 
 
 def test_molvek_dumps_are_the_complete_ones_after_each_reset():
@@ -64,7 +65,8 @@ def test_cpp_table_reads_the_named_array_without_comments(tmp_path):
 
 def test_gl_ops_number_the_rows_from_zero(tmp_path):
     header = tmp_path / "entry_points.h"
-    header.write_text("#define TABLE(X) \\\n    X(Begin, GL, void, glBegin, (GLenum mode), (mode)) \\\n"
+    header.write_text("#define TABLE(X) \\\n"
+                      "    X(Begin, GL, void, glBegin, (GLenum mode), (mode)) \\\n"
                       "    X(End, GL, void, glEnd, (), ())  \\\n"
                       "    X(Color3f, GL, void, glColor3f, (GLfloat red, GLfloat green,\\\n"
                       "      GLfloat blue), (red, green, blue))\n")

@@ -202,7 +202,8 @@ class Display:
         deadline = time.monotonic() + timeout
         while (self._window(window).get_attributes().map_state == X.IsViewable) != viewable:
             if time.monotonic() > deadline:
-                raise RuntimeError(f"window {window:#x} was not {'mapped' if viewable else 'unmapped'}")
+                state = "mapped" if viewable else "unmapped"
+                raise RuntimeError(f"window {window:#x} was not {state}")
             time.sleep(0.01)
 
     def unmap(self, window, timeout=TIMEOUT):
