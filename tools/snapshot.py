@@ -29,11 +29,14 @@ import sys
 import tempfile
 import time
 
-from rktest.dumps import DUMP_START
-from rktest.process import Program
-from rktest.programs import PROGRAMS, SOURCE_DIR as ROOT
-from rktest.tools import missing_tools
-from rktest.xserver import Display
+try:
+    from rktest.dumps import DUMP_START
+    from rktest.process import Program
+    from rktest.programs import PROGRAMS, SOURCE_DIR as ROOT
+    from rktest.tools import missing_tools
+    from rktest.xserver import Display
+except ModuleNotFoundError as error:
+    sys.exit(f"snapshot.py: {error}; run it with PYTHONPATH=tests/support")
 
 # molvek draws a frame only for a key event and ends each frame with its terminal dump, which
 # starts by moving the cursor home: once the first frame and one more per key press and per

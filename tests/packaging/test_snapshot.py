@@ -12,8 +12,10 @@ GREEN, WHITE = (51, 255, 0, 255), (255, 255, 255, 255)
 
 
 def snapshot(*args):
+    # The tool finds rktest as a user's command does: through PYTHONPATH.
+    env = dict(os.environ, PYTHONPATH=os.path.join(ps.SOURCE_DIR, "tests", "support"))
     return subprocess.run([sys.executable, SNAPSHOT, "--build-dir", ps.BUILD_DIR, *args],
-                          capture_output=True, text=True, timeout=120)
+                          capture_output=True, text=True, timeout=120, env=env)
 
 
 @pytest.mark.parametrize("args, size, pixels", [
