@@ -8,6 +8,7 @@
 #include "zembrix/frame.h"
 #include "zembrix/player.h"
 #include "zembrix/player_texture.h"
+#include "zembrix/settings.h"
 
 #include <gtest/gtest.h>
 
