@@ -6,6 +6,8 @@
 // number, then three integer and three float arguments, unused ones 0.
 #pragma once
 
+#include "rasterkit/gl_entry_points.h"
+
 #include <GL/gl.h>
 #include <GL/glut.h>
 #include <cstdio>
@@ -18,17 +20,11 @@ namespace glstream {
 
 constexpr int maxCalls = 1 << 17; // room for the largest frame, the demo's (about 49,000)
 
-// The calls a frame can make, in the order of their op numbers.
+// Op numbers: an entry point's position in the table of entry points, counted from 0.
 enum Op : unsigned char {
-    opBegin,
-    opEnd,
-    opVertex2i,
-    opColor3f,
-    opColor3ub,
-    opPointSize,
-    opClear,
-    opPostRedisplay,
-    opCount,
+#define GLSTREAM_OP(name, library, result, function, parameters, arguments) op##name,
+    RASTERKIT_GL_ENTRY_POINTS(GLSTREAM_OP)
+#undef GLSTREAM_OP
 };
 
 //----------------------------------------------------------------------------------
@@ -46,18 +42,37 @@ struct Call {
 // Functions
 //----------------------------------------------------------------------------------
 
+// Whether a frame's display can make a call of op: the drawing calls and the request for the
+// next frame; the set-up and window calls are not part of a stream.
+constexpr bool inFrame(int op) {
+    switch (op) {
+    case opBegin:
+    case opEnd:
+    case opVertex2i:
+    case opColor3f:
+    case opColor3ub:
+    case opPointSize:
+    case opClear:
+    case opPostRedisplay:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Writes one call as a line of the stream file.
 inline void writeCall(std::FILE* out, const Call& c) {
     std::fprintf(out, "%d %d %d %d %.9g %.9g %.9g\n", c.op, c.i[0], c.i[1], c.i[2], c.f[0], c.f[1],
                  c.f[2]);
 }
 
-// Reads one line of the stream file into c; false at the end of the file or on a bad line.
+// Reads one line of the stream file into c; false at the end of the file or on a bad line (one
+// whose op is not a call a frame makes).
 inline bool readCall(std::FILE* in, Call& c) {
     int op = 0;
     if (std::fscanf(in, "%d %d %d %d %g %g %g", &op, &c.i[0], &c.i[1], &c.i[2], &c.f[0], &c.f[1],
                     &c.f[2]) != 7 ||
-        op < 0 || op >= opCount) {
+        !inFrame(op)) {
         return false;
     }
     c.op = static_cast<unsigned char>(op);

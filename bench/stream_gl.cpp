@@ -6,10 +6,13 @@
 #include "bench/stream_gl.h"
 
 #include "bench/gl_stream.h"
+#include "rasterkit/gl_entry_points.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <GL/glut.h>
+
+#include <type_traits>
 
 //----------------------------------------------------------------------------------
 // State
@@ -22,57 +25,46 @@ long streamCalls = 0;
 // Functions
 //----------------------------------------------------------------------------------
 
-// Writes a call of op with its arguments when recording is on.
-static void emit(unsigned char op, int a = 0, int b = 0, int c = 0, float x = 0, float y = 0,
-                 float z = 0) {
-    if (streamOut == nullptr) {
-        return;
+template <typename T> constexpr bool noSlotFor = false;
+
+// Writes a call of op with its arguments when recording is on and op is a call a frame makes:
+// integer arguments fill the integer slots in order, floats the float slots. The set-up and
+// window calls are dropped.
+template <typename Result, glstream::Op op, typename... Args>
+static Result enter([[maybe_unused]] Args... arguments) {
+    if constexpr (glstream::inFrame(op)) {
+        if (streamOut != nullptr) {
+            glstream::Call call = {op, {0, 0, 0}, {0, 0, 0}};
+            int ints = 0;
+            int floats = 0;
+            auto store = [&](auto value) {
+                using T = decltype(value);
+                if constexpr (std::is_integral_v<T>) {
+                    call.i[ints++] = static_cast<int>(value);
+                } else if constexpr (std::is_same_v<T, GLfloat>) {
+                    call.f[floats++] = value;
+                } else {
+                    static_assert(noSlotFor<T>, "a stream has no slot for this argument type");
+                }
+            };
+            (store(arguments), ...);
+            glstream::writeCall(streamOut, call);
+            streamCalls++;
+        }
     }
-    glstream::Call call = {op, {a, b, c}, {x, y, z}};
-    glstream::writeCall(streamOut, call);
-    streamCalls++;
+    if constexpr (!std::is_void_v<Result>) {
+        return Result{1}; // the first window's id, for glutCreateWindow
+    }
 }
 
+// Every entry point of the table, each writing its call through enter().
 extern "C" {
 
-void APIENTRY glBegin(GLenum mode) {
-    emit(glstream::opBegin, static_cast<int>(mode));
-}
-void APIENTRY glEnd() {
-    emit(glstream::opEnd);
-}
-void APIENTRY glVertex2i(GLint x, GLint y) {
-    emit(glstream::opVertex2i, x, y);
-}
-void APIENTRY glColor3f(GLfloat r, GLfloat g, GLfloat b) {
-    emit(glstream::opColor3f, 0, 0, 0, r, g, b);
-}
-void APIENTRY glColor3ub(GLubyte r, GLubyte g, GLubyte b) {
-    emit(glstream::opColor3ub, r, g, b);
-}
-void APIENTRY glPointSize(GLfloat size) {
-    emit(glstream::opPointSize, 0, 0, 0, size);
-}
-void APIENTRY glClear(GLbitfield mask) {
-    emit(glstream::opClear, static_cast<int>(mask));
-}
-void APIENTRY glClearColor(GLfloat, GLfloat, GLfloat, GLfloat) {}
-void APIENTRY gluOrtho2D(GLdouble, GLdouble, GLdouble, GLdouble) {}
-
-void FGAPIENTRY glutInit(int*, char**) {}
-void FGAPIENTRY glutInitDisplayMode(unsigned int) {}
-void FGAPIENTRY glutInitWindowSize(int, int) {}
-void FGAPIENTRY glutInitWindowPosition(int, int) {}
-int FGAPIENTRY glutCreateWindow(const char*) {
-    return 1;
-}
-void FGAPIENTRY glutDisplayFunc(void (*)()) {}
-void FGAPIENTRY glutKeyboardFunc(void (*)(unsigned char, int, int)) {}
-void FGAPIENTRY glutKeyboardUpFunc(void (*)(unsigned char, int, int)) {}
-void FGAPIENTRY glutMainLoop() {}
-void FGAPIENTRY glutPostRedisplay() {
-    emit(glstream::opPostRedisplay);
-}
-void FGAPIENTRY glutSwapBuffers() {}
+#define STREAM_GL_ENTRY(entry, library, result, name, parameters, arguments)                       \
+    result APIENTRY name parameters {                                                              \
+        return enter<result, glstream::op##entry> arguments;                                       \
+    }
+RASTERKIT_GL_ENTRY_POINTS(STREAM_GL_ENTRY)
+#undef STREAM_GL_ENTRY
 
 } // extern "C"

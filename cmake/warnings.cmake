@@ -2,7 +2,3 @@
 add_library(rasterkit_options INTERFACE)
 target_compile_features(rasterkit_options INTERFACE cxx_std_17)
 target_compile_options(rasterkit_options INTERFACE -Wall -Wextra $<$<BOOL:${RASTERKIT_WERROR}>:-Werror>)
-
-# The real GL stack. Programs link it; unit tests link the recording double instead.
-add_library(rasterkit_gl INTERFACE)
-target_link_libraries(rasterkit_gl INTERFACE OpenGL::GL OpenGL::GLU GLUT::GLUT)

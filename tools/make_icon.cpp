@@ -5,14 +5,14 @@
 //   zembrix  64 x 64, the pipes game's player sprite
 //   korvamin 96 x 96, the toolkit demo's logo
 //
-// The PNG is 8-bit RGBA. Its image data is a zlib stream of uncompressed ("stored") deflate
-// blocks, so no compression library is needed: the file carries the CRC-32 of every chunk and
-// the Adler-32 of the image data, which is all a PNG reader checks.
+// The PNG is 8-bit RGBA, written by libpng.
 //
 // usage: make_icon molvek|zembrix|korvamin OUT.png
 #include "korvamin/logo.h"
 #include "molvek/letter_font.h"
 #include "zembrix/player_texture.h"
+
+#include <png.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -23,10 +23,9 @@
 // Constants
 //----------------------------------------------------------------------------------
 
-constexpr int tileIconSize = 64;      // edge of the molvek icon, one board tile
-constexpr int glyphCell = 8;          // edge of one letter-font cell on the board
-constexpr int glyphCells = 7;         // cells across and down a glyph
-constexpr int storedBlockMax = 65535; // bytes one stored deflate block can hold
+constexpr int tileIconSize = 64; // edge of the molvek icon, one board tile
+constexpr int glyphCell = 8;     // edge of one letter-font cell on the board
+constexpr int glyphCells = 7;    // cells across and down a glyph
 
 // The board colours: the placed green (0.2, 1.0, 0.0) and the near-black of a lit glyph cell.
 constexpr std::uint8_t placedGreen[3] = {51, 255, 0};
@@ -46,98 +45,6 @@ struct Picture {
 //----------------------------------------------------------------------------------
 // Functions
 //----------------------------------------------------------------------------------
-
-// CRC-32 (polynomial 0xEDB88320, as in PNG and zlib) of size bytes, continuing from crc.
-std::uint32_t crc32(std::uint32_t crc, const std::uint8_t* data, std::size_t size) {
-    crc = ~crc;
-    for (std::size_t i = 0; i < size; i++) {
-        crc ^= data[i];
-        for (int bit = 0; bit < 8; bit++) {
-            crc = (crc & 1u) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-        }
-    }
-    return ~crc;
-}
-
-// Adler-32 of size bytes, the checksum that ends a zlib stream.
-std::uint32_t adler32(const std::uint8_t* data, std::size_t size) {
-    std::uint32_t a = 1;
-    std::uint32_t b = 0;
-    for (std::size_t i = 0; i < size; i++) {
-        a = (a + data[i]) % 65521u;
-        b = (b + a) % 65521u;
-    }
-    return (b << 16) | a;
-}
-
-// Appends value as four big-endian bytes.
-void putBig32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    out.push_back(static_cast<std::uint8_t>(value >> 24));
-    out.push_back(static_cast<std::uint8_t>(value >> 16));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-    out.push_back(static_cast<std::uint8_t>(value));
-}
-
-// Appends one PNG chunk: length, type, data and the CRC-32 of type and data.
-void putChunk(std::vector<std::uint8_t>& out, const char* type,
-              const std::vector<std::uint8_t>& data) {
-    putBig32(out, static_cast<std::uint32_t>(data.size()));
-    std::size_t typeStart = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    putBig32(out, crc32(0, out.data() + typeStart, out.size() - typeStart));
-}
-
-// The zlib stream of raw in stored deflate blocks: header, blocks, Adler-32.
-std::vector<std::uint8_t> zlibStored(const std::vector<std::uint8_t>& raw) {
-    std::vector<std::uint8_t> out = {0x78, 0x01}; // deflate, 32 KiB window, no dictionary
-    std::size_t pos = 0;
-    do {
-        std::size_t size = raw.size() - pos;
-        if (size > storedBlockMax) {
-            size = storedBlockMax;
-        }
-        bool last = pos + size == raw.size();
-        out.push_back(last ? 1 : 0); // BFINAL, BTYPE 00 (stored)
-        out.push_back(static_cast<std::uint8_t>(size));
-        out.push_back(static_cast<std::uint8_t>(size >> 8));
-        out.push_back(static_cast<std::uint8_t>(~size));
-        out.push_back(static_cast<std::uint8_t>(~size >> 8));
-        out.insert(out.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos),
-                   raw.begin() + static_cast<std::ptrdiff_t>(pos + size));
-        pos += size;
-    } while (pos < raw.size());
-    putBig32(out, adler32(raw.data(), raw.size()));
-    return out;
-}
-
-// The bytes of a PNG file holding picture.
-std::vector<std::uint8_t> encodePng(const Picture& picture) {
-    static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<std::uint8_t> png(signature, signature + 8);
-
-    std::vector<std::uint8_t> header;
-    putBig32(header, static_cast<std::uint32_t>(picture.width));
-    putBig32(header, static_cast<std::uint32_t>(picture.height));
-    header.push_back(8); // bits per channel
-    header.push_back(6); // colour type: RGBA
-    header.push_back(0); // compression: deflate
-    header.push_back(0); // filter method 0
-    header.push_back(0); // no interlace
-    putChunk(png, "IHDR", header);
-
-    // Each scanline starts with its filter type, 0 (none).
-    std::size_t stride = static_cast<std::size_t>(picture.width) * 4;
-    std::vector<std::uint8_t> raw;
-    for (int y = 0; y < picture.height; y++) {
-        raw.push_back(0);
-        const std::uint8_t* row = picture.rgba.data() + static_cast<std::size_t>(y) * stride;
-        raw.insert(raw.end(), row, row + stride);
-    }
-    putChunk(png, "IDAT", zlibStored(raw));
-    putChunk(png, "IEND", {});
-    return png;
-}
 
 // A fully transparent picture of width x height.
 Picture blankPicture(int width, int height) {
@@ -191,14 +98,20 @@ Picture molvekIcon() {
     return picture;
 }
 
-// Writes bytes to path; false when the file cannot be written whole.
-bool writeFile(const char* path, const std::vector<std::uint8_t>& bytes) {
-    std::FILE* file = std::fopen(path, "wb");
-    if (file == nullptr) {
-        return false;
+// Writes picture to path as a PNG file; false when the file cannot be written whole.
+bool writePng(const char* path, const Picture& picture) {
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(picture.width);
+    image.height = static_cast<png_uint_32>(picture.height);
+    image.format = PNG_FORMAT_RGBA;
+    const int written =
+        png_image_write_to_file(&image, path, 0, picture.rgba.data(), picture.width * 4, nullptr);
+    if (written == 0) {
+        std::fprintf(stderr, "make_icon: %s\n", image.message);
     }
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
+    png_image_free(&image);
+    return written != 0;
 }
 
 int main(int argc, char** argv) {
@@ -217,7 +130,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_icon: no icon for %s\n", argv[1]);
         return 2;
     }
-    if (!writeFile(argv[2], encodePng(picture))) {
+    if (!writePng(argv[2], picture)) {
         std::fprintf(stderr, "make_icon: cannot write %s\n", argv[2]);
         return 1;
     }

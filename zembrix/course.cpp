@@ -2,8 +2,8 @@
 // where each of the three pipe sizes is drawn and where its collision boxes lie.
 #include "zembrix/course.h"
 
-#include "zembrix/frame.h"
 #include "zembrix/pipe_maps.h"
+#include "zembrix/settings.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -8,6 +8,7 @@
 #include "zembrix/pipe_maps.h"
 #include "zembrix/player.h"
 #include "zembrix/player_texture.h"
+#include "zembrix/settings.h"
 
 #include <GL/glut.h>
 #include <cstdio>

@@ -7,17 +7,9 @@
 #pragma once
 
 //----------------------------------------------------------------------------------
-// Constants
-//----------------------------------------------------------------------------------
-
-constexpr int windowWidth = 800;
-constexpr int windowHeight = 600;
-
-//----------------------------------------------------------------------------------
 // State
 //----------------------------------------------------------------------------------
 
-extern float pipePan;    // course scroll offset: pair i stands at pipeX[i] + pipePan
 extern int speed;        // scroll step in pixels per frame while alive
 extern int renderRangeL; // first pair the frame visits
 extern int renderRangeH; // one past the last pair the frame visits

@@ -2,6 +2,7 @@
 #include "rasterkit/startup.h"
 #include "zembrix/course.h"
 #include "zembrix/frame.h"
+#include "zembrix/settings.h"
 
 #include <GL/glut.h>
 #include <cstdlib>

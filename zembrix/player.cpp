@@ -5,7 +5,7 @@
 #include "rasterkit/arith.h"
 #include "rasterkit/keys.h"
 #include "zembrix/course.h"
-#include "zembrix/frame.h"
+#include "zembrix/settings.h"
 
 //----------------------------------------------------------------------------------
 // State

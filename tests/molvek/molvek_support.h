@@ -9,6 +9,9 @@
 
 namespace molvektest {
 
+// Lines of the bundled word list: the game picks its word from one of them.
+constexpr int listLines = 14856;
+
 // The letter font as the player sees it: seven rows of '#' (lit) and '.' (dark) per letter,
 // top row first, separated by single spaces.
 struct LetterRows {

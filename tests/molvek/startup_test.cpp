@@ -75,7 +75,7 @@ TEST_F(StartUpTest, OpensTheWindowRegistersCallbacksReadsTheListThenRunsTheMainL
 
 TEST_F(StartUpTest, SeedsTheGeneratorWithTheTimeJustBeforeTheWordIsPicked) {
     std::string bytes;
-    for (int k = 0; k < wordListLines; k++) {
+    for (int k = 0; k < molvektest::listLines; k++) {
         bytes += "abcde\n";
     }
     molvektest::writeFile(dir + "/wordlist.txt", bytes);
@@ -90,7 +90,7 @@ TEST_F(StartUpTest, SeedsTheGeneratorWithTheTimeJustBeforeTheWordIsPicked) {
     std::vector<int> possible;
     for (std::time_t t = before; t <= after; t++) {
         std::srand(static_cast<unsigned>(t));
-        possible.push_back(std::rand() % wordListLines);
+        possible.push_back(std::rand() % 14856);
     }
     EXPECT_NE(std::find(possible.begin(), possible.end(), picked), possible.end())
         << "word line " << picked;

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+using molvektest::listLines;
 using molvektest::makeTempDir;
 using molvektest::writeFile;
 
@@ -82,7 +83,7 @@ TEST_F(WordListTest, ReaderTakesTheFirstFiveCharactersOfTheChosenLine) {
         {"index 0", "apple\nberry\ncider\n", 0, "apple"},
         {"last index", "apple\nberry\ncider\n", 2, "cider"},
         {"fewer lines than the index", "apple\nberry\ncider\n", 9, "cider"},
-        {"far past the end", "apple\nberry\ncider\n", wordListLines - 1, "cider"},
+        {"far past the end", "apple\nberry\ncider\n", 14855, "cider"},
         {"no final newline", "apple\nberry", 1, "berry"},
         {"no final newline, past the end", "apple\nberry", 5, "berry"},
         {"CRLF", "apple\r\nberry\r\n", 1, "berry"},
@@ -124,9 +125,9 @@ TEST_F(WordListTest, BundledListHoldsOnlyFiveLetterWordsOnEveryReachableLine) {
         ASSERT_TRUE(std::regex_match(line, fiveLetters)) << "line " << lines.size() << ": " << line;
         lines.push_back(line);
     }
-    ASSERT_GE(lines.size(), static_cast<size_t>(wordListLines));
+    ASSERT_EQ(lines.size(), static_cast<size_t>(listLines));
 
-    for (int index : {0, wordListLines / 2, wordListLines - 1}) {
+    for (int index : {0, 7428, 14855}) {
         std::FILE* file = std::fopen(MOLVEK_WORDLIST, "r");
         ASSERT_NE(file, nullptr);
         readWordAt(file, index);
@@ -137,17 +138,21 @@ TEST_F(WordListTest, BundledListHoldsOnlyFiveLetterWordsOnEveryReachableLine) {
 
 TEST_F(WordListTest, StartUpPicksLineRandModuloTheLineCountAndClosesTheList) {
     std::string bytes;
-    for (int k = 0; k < wordListLines; k++) {
+    for (int k = 0; k < listLines; k++) {
         char name[8];
         std::snprintf(name, sizeof name, "%c%c%c%c%c", 'a' + k / 676 % 26, 'a' + k / 26 % 26,
                       'a' + k % 26, 'a' + k / 17576 % 26, 'z');
         bytes += std::string(name) + "\n";
     }
     writeFile(dir + "/wordlist.txt", bytes);
-    const unsigned seeds[] = {1, 7, 2026, 4000000000u};
-    for (unsigned seed : seeds) {
-        std::srand(seed);
-        const int expectedLine = std::rand() % wordListLines;
+    // The line is the C library's first rand() after srand(seed), modulo 14856 (glibc's values).
+    const struct {
+        unsigned seed;
+        int line;
+    } cases[] = {{1, 13327}, {7, 8829}, {2026, 7825}, {4000000000u, 5997}};
+    for (const auto& c : cases) {
+        const unsigned seed = c.seed;
+        const int expectedLine = c.line;
         std::srand(seed);
         const int before = openDescriptors();
         molvektest::WorkingDir in(dir);
@@ -169,7 +174,7 @@ TEST_F(WordListTest, StartUpWithAnEmptyListLeavesTheWordEmpty) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "wordlist opened.\n");
     EXPECT_EQ(wordBytes(), padded(""));
     EXPECT_GE(wordLine, 0);
-    EXPECT_LT(wordLine, wordListLines);
+    EXPECT_LT(wordLine, listLines);
 }
 
 TEST_F(WordListTest, StartUpWithoutAListPrintsTheMessageAndExitsWithStatusOne) {

@@ -4,6 +4,10 @@
 #include <GL/glu.h>
 #include <GL/glut.h>
 
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
 namespace glrec {
 
 std::vector<Call> calls;
@@ -25,18 +29,11 @@ void reset() {
     insideBegin = false;
 }
 
-static Call& record(Op op) {
-    Call call{};
-    call.op = op;
-    calls.push_back(call);
-    if (onCall != nullptr) {
-        onCall(op);
+// Notes an error when op is not allowed inside (or outside) begin/end.
+static void checkPlace(Op op) {
+    if (op == Op::Begin && insideBegin) {
+        errors.push_back("nested glBegin");
     }
-    return calls.back();
-}
-
-// Records op and notes an error when it is not allowed inside (or outside) begin/end.
-static Call& recordChecked(Op op) {
     const bool allowedInside =
         op == Op::Vertex2i || op == Op::Color3f || op == Op::Color3ub || op == Op::End;
     if (insideBegin && !allowedInside) {
@@ -45,7 +42,65 @@ static Call& recordChecked(Op op) {
     if (!insideBegin && (op == Op::Vertex2i || op == Op::End)) {
         errors.push_back(op == Op::End ? "glEnd without glBegin" : "vertex outside glBegin/glEnd");
     }
-    return record(op);
+}
+
+// How many of a call's integer, float and double slots its arguments have filled so far.
+struct Filled {
+    std::size_t i = 0;
+    std::size_t f = 0;
+    std::size_t d = 0;
+};
+
+template <typename T> constexpr bool noSlotFor = false;
+
+// Stores one argument of call by its type: integers in i, floats in f, doubles in d, strings in
+// text, glutInit's argument count in i and its argv in text; a GLUT callback is kept as the
+// callback of its op.
+template <typename T> static void store(Call& call, Filled& filled, T value) {
+    using KeyCallback = void (*)(unsigned char, int, int);
+    if constexpr (std::is_integral_v<T>) {
+        call.i.at(filled.i++) = static_cast<int>(value);
+    } else if constexpr (std::is_same_v<T, GLfloat>) {
+        call.f.at(filled.f++) = value;
+    } else if constexpr (std::is_same_v<T, GLdouble>) {
+        call.d.at(filled.d++) = value;
+    } else if constexpr (std::is_same_v<T, const char*>) {
+        call.text.push_back(value);
+    } else if constexpr (std::is_same_v<T, int*>) {
+        call.i.at(filled.i++) = *value;
+    } else if constexpr (std::is_same_v<T, char**>) {
+        // The argv that follows glutInit's argument count.
+        for (int k = 0; k < call.i.at(filled.i - 1); k++) {
+            call.text.push_back(value[k]);
+        }
+    } else if constexpr (std::is_same_v<T, void (*)()>) {
+        displayCallback = value;
+    } else if constexpr (std::is_same_v<T, KeyCallback>) {
+        (call.op == Op::KeyboardUpFunc ? keyboardUpCallback : keyboardCallback) = value;
+    } else {
+        static_assert(noSlotFor<T>, "the recorder has no slot for this argument type");
+    }
+}
+
+// Records a call of op with its arguments, checks where it was made and tracks begin/end; an
+// entry point with a result returns 1 (the first window's id, for glutCreateWindow).
+template <typename Result, typename... Args>
+static Result enter(Op op, const std::tuple<Args...>& arguments) {
+    checkPlace(op);
+    Call call{};
+    call.op = op;
+    Filled filled;
+    std::apply([&](Args... values) { (store(call, filled, values), ...); }, arguments);
+    calls.push_back(std::move(call));
+    if (onCall != nullptr) {
+        onCall(op);
+    }
+    if (op == Op::Begin || op == Op::End) {
+        insideBegin = op == Op::Begin;
+    }
+    if constexpr (!std::is_void_v<Result>) {
+        return Result{1};
+    }
 }
 
 std::vector<Primitive> primitives() {
@@ -181,26 +236,9 @@ std::ostream& operator<<(std::ostream& os, const Primitive& p) {
 
 std::ostream& operator<<(std::ostream& os, Op op) {
     static const char* const names[] = {
-        "glBegin",
-        "glEnd",
-        "glVertex2i",
-        "glColor3f",
-        "glColor3ub",
-        "glPointSize",
-        "glClear",
-        "glClearColor",
-        "gluOrtho2D",
-        "glutInit",
-        "glutInitDisplayMode",
-        "glutInitWindowSize",
-        "glutInitWindowPosition",
-        "glutCreateWindow",
-        "glutDisplayFunc",
-        "glutKeyboardFunc",
-        "glutKeyboardUpFunc",
-        "glutMainLoop",
-        "glutPostRedisplay",
-        "glutSwapBuffers",
+#define GLREC_NAME(op, library, result, name, parameters, arguments) #name,
+        RASTERKIT_GL_ENTRY_POINTS(GLREC_NAME)
+#undef GLREC_NAME
     };
     return os << names[static_cast<int>(op)];
 }
@@ -211,103 +249,14 @@ std::ostream& operator<<(std::ostream& os, Op op) {
 // The replaced entry points
 //----------------------------------------------------------------------------------
 
-using glrec::Op;
-using glrec::recordChecked;
-
+// Every entry point of the table, each recording its call through enter().
 extern "C" {
 
-void APIENTRY glBegin(GLenum mode) {
-    if (glrec::insideBegin) {
-        glrec::errors.push_back("nested glBegin");
+#define GLREC_ENTRY(op, library, result, name, parameters, arguments)                              \
+    result APIENTRY name parameters {                                                              \
+        return glrec::enter<result>(glrec::Op::op, std::make_tuple arguments);                     \
     }
-    recordChecked(Op::Begin).i[0] = static_cast<int>(mode);
-    glrec::insideBegin = true;
-}
-
-void APIENTRY glEnd() {
-    recordChecked(Op::End);
-    glrec::insideBegin = false;
-}
-
-void APIENTRY glVertex2i(GLint x, GLint y) {
-    auto& c = recordChecked(Op::Vertex2i);
-    c.i = {x, y, 0, 0};
-}
-
-void APIENTRY glColor3f(GLfloat r, GLfloat g, GLfloat b) {
-    recordChecked(Op::Color3f).f = {r, g, b, 0};
-}
-
-void APIENTRY glColor3ub(GLubyte r, GLubyte g, GLubyte b) {
-    recordChecked(Op::Color3ub).i = {r, g, b, 0};
-}
-
-void APIENTRY glPointSize(GLfloat size) {
-    recordChecked(Op::PointSize).f[0] = size;
-}
-
-void APIENTRY glClear(GLbitfield mask) {
-    recordChecked(Op::Clear).i[0] = static_cast<int>(mask);
-}
-
-void APIENTRY glClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
-    recordChecked(Op::ClearColor).f = {r, g, b, a};
-}
-
-void APIENTRY gluOrtho2D(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top) {
-    recordChecked(Op::Ortho2D).d = {left, right, bottom, top};
-}
-
-void FGAPIENTRY glutInit(int* argc, char** argv) {
-    auto& c = recordChecked(Op::GlutInit);
-    c.i[0] = *argc;
-    for (int k = 0; k < *argc; k++) {
-        c.text.push_back(argv[k]);
-    }
-}
-
-void FGAPIENTRY glutInitDisplayMode(unsigned int mode) {
-    recordChecked(Op::InitDisplayMode).i[0] = static_cast<int>(mode);
-}
-
-void FGAPIENTRY glutInitWindowSize(int width, int height) {
-    recordChecked(Op::InitWindowSize).i = {width, height, 0, 0};
-}
-
-void FGAPIENTRY glutInitWindowPosition(int x, int y) {
-    recordChecked(Op::InitWindowPosition).i = {x, y, 0, 0};
-}
-
-int FGAPIENTRY glutCreateWindow(const char* title) {
-    recordChecked(Op::CreateWindow).text.push_back(title);
-    return 1;
-}
-
-void FGAPIENTRY glutDisplayFunc(void (*callback)()) {
-    recordChecked(Op::DisplayFunc);
-    glrec::displayCallback = callback;
-}
-
-void FGAPIENTRY glutKeyboardFunc(void (*callback)(unsigned char, int, int)) {
-    recordChecked(Op::KeyboardFunc);
-    glrec::keyboardCallback = callback;
-}
-
-void FGAPIENTRY glutKeyboardUpFunc(void (*callback)(unsigned char, int, int)) {
-    recordChecked(Op::KeyboardUpFunc);
-    glrec::keyboardUpCallback = callback;
-}
-
-void FGAPIENTRY glutMainLoop() {
-    recordChecked(Op::MainLoop);
-}
-
-void FGAPIENTRY glutPostRedisplay() {
-    recordChecked(Op::PostRedisplay);
-}
-
-void FGAPIENTRY glutSwapBuffers() {
-    recordChecked(Op::SwapBuffers);
-}
+RASTERKIT_GL_ENTRY_POINTS(GLREC_ENTRY)
+#undef GLREC_ENTRY
 
 } // extern "C"

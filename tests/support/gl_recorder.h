@@ -5,6 +5,8 @@
 // the colour and point size in effect, so tests can compare a whole drawing with a table.
 #pragma once
 
+#include "rasterkit/gl_entry_points.h"
+
 #include <GL/gl.h>
 
 #include <array>
@@ -14,27 +16,15 @@
 
 namespace glrec {
 
+//----------------------------------------------------------------------------------
+// Types
+//----------------------------------------------------------------------------------
+
+// The entry points, one op per row of the table in its order.
 enum class Op {
-    Begin,
-    End,
-    Vertex2i,
-    Color3f,
-    Color3ub,
-    PointSize,
-    Clear,
-    ClearColor,
-    Ortho2D,
-    GlutInit,
-    InitDisplayMode,
-    InitWindowSize,
-    InitWindowPosition,
-    CreateWindow,
-    DisplayFunc,
-    KeyboardFunc,
-    KeyboardUpFunc,
-    MainLoop,
-    PostRedisplay,
-    SwapBuffers,
+#define GLREC_OP(op, library, result, name, parameters, arguments) op,
+    RASTERKIT_GL_ENTRY_POINTS(GLREC_OP)
+#undef GLREC_OP
 };
 
 // One recorded call and its arguments (unused slots are 0).
@@ -64,6 +54,10 @@ struct Primitive {
 
 using Vertices = std::vector<std::array<int, 2>>;
 
+//----------------------------------------------------------------------------------
+// State
+//----------------------------------------------------------------------------------
+
 extern std::vector<Call> calls;         // every call since reset()
 extern std::vector<std::string> errors; // misuse seen: a vertex outside begin/end, nesting, ...
 
@@ -75,6 +69,10 @@ extern void (*keyboardUpCallback)(unsigned char, int, int);
 // Called with the op of every call as it is recorded, when set: lets a test look at the
 // program's state at the moment of a particular call; it must make no GL call itself.
 extern void (*onCall)(Op op);
+
+//----------------------------------------------------------------------------------
+// Functions
+//----------------------------------------------------------------------------------
 
 // Forgets every call, error and callback (and onCall).
 void reset();

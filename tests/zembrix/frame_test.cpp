@@ -8,6 +8,7 @@
 #include "zembrix/frame.h"
 #include "zembrix/player.h"
 #include "zembrix/player_texture.h"
+#include "zembrix/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -279,6 +280,51 @@ TEST_F(FrameTest, AfterACollisionTheCourseStopsTheLiftRunsOutAndThePlayerRests) 
     EXPECT_EQ(rectObjectPlayer.velocityY, 0.0f);
     EXPECT_GE(rectObjectPlayer.y + 64.0f, 600.0f) << "at rest on the floor line";
     EXPECT_LT(rectObjectPlayer.y + 64.0f, 604.0f);
+}
+
+TEST_F(FrameTest, PlayerIsDrawnAtItsYTruncatedTowardZero) {
+    // A running lift sets the velocity to -3 exactly, so the player is drawn at its y minus 3.
+    // Rounding to nearest would draw 280.75 at 281 and -10.75 at -11; flooring would draw both
+    // negative ones at -11. The player reaches negative y by lifting past the top edge.
+    const struct {
+        float y;
+        int drawnY;
+    } cases[] = {{283.5f, 280}, {283.75f, 280}, {-7.25f, -10}, {-7.75f, -10}, {-2.5f, -5}};
+    for (const auto& c : cases) {
+        resetGame();
+        farCourse();
+        rectObjectPlayer.y = c.y;
+        liftUp = 2;
+        const frameRecord f = frame();
+        ASSERT_EQ(f.playerY, c.y - 3.0f) << "from y " << c.y;
+        ASSERT_EQ(f.primitives.size(), 224u + 1u + 4096u);
+        const std::vector<Primitive> player(f.primitives.begin() + 224, f.primitives.end());
+        EXPECT_TRUE(player == playerPrimitives(360, c.drawnY))
+            << "from y " << c.y << ": " << player[0] << " and its sprite";
+    }
+}
+
+TEST_F(FrameTest, ALiftArmedInTheCrashFrameStillRaisesThePlayer) {
+    // The physics step runs before the collision tests: in the frame of the crash the player
+    // is still alive when z arms the lift, so it gets its three lift frames.
+    playerAtRest();
+    pipeX[0] = 393; // at 400 after the scroll: its bottom box reaches the resting player
+    pipeSize[0] = 1;
+    Keys[rasterkit::keyZ] = 1; // held throughout
+    const frameRecord crash = frame();
+    EXPECT_EQ(crash.alive, 0);
+    EXPECT_EQ(liftUp, 3) << "armed while still alive";
+    EXPECT_EQ(crash.playerY, restY) << "the arming frame moves by the floor's velocity 0";
+    float y = crash.playerY;
+    for (int f = 0; f < 3; f++) {
+        const frameRecord lift = frame();
+        EXPECT_EQ(lift.playerY, y - 3.0f) << "lift frame " << f;
+        y = lift.playerY;
+    }
+    EXPECT_EQ(liftUp, 0);
+    const frameRecord coast = frame();
+    EXPECT_EQ(liftUp, 0) << "z held after the crash arms no further lift";
+    EXPECT_EQ(coast.playerY, y - 2.92f) << "coasting up from the lift velocity";
 }
 
 TEST_F(FrameTest, PanKeysMovePipesAndPlayerTogetherAndChangeNoCollision) {

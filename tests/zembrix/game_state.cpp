@@ -7,6 +7,7 @@
 #include "toolkit_state.h"
 #include "zembrix/course.h"
 #include "zembrix/frame.h"
+#include "zembrix/settings.h"
 
 #include <algorithm>
 #include <iterator>

@@ -2,8 +2,8 @@
 #include "game_state.h"
 #include "rasterkit/keys.h"
 #include "zembrix/course.h"
-#include "zembrix/frame.h"
 #include "zembrix/player.h"
+#include "zembrix/settings.h"
 
 #include <gtest/gtest.h>
 

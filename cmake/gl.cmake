@@ -1,0 +1,16 @@
+# The GL, GLU and GLUT of the system, as two targets.
+#
+# rasterkit_gl_headers carries the headers' include directories and links nothing, for code
+# that compiles against the headers and gets its entry points elsewhere (the toolkit, the GL
+# doubles, the swap counter). rasterkit_gl is the real stack that the programs link.
+find_package(OpenGL REQUIRED COMPONENTS OpenGL)
+find_package(GLUT REQUIRED)
+
+add_library(rasterkit_gl_headers INTERFACE)
+target_include_directories(rasterkit_gl_headers SYSTEM INTERFACE
+    $<TARGET_PROPERTY:OpenGL::GL,INTERFACE_INCLUDE_DIRECTORIES>
+    $<TARGET_PROPERTY:GLUT::GLUT,INTERFACE_INCLUDE_DIRECTORIES>
+)
+
+add_library(rasterkit_gl INTERFACE)
+target_link_libraries(rasterkit_gl INTERFACE OpenGL::GL OpenGL::GLU GLUT::GLUT)
