@@ -175,4 +175,4 @@ def test_logo_table_is_what_the_generator_draws(tmp_path):
     out = str(tmp_path / "logo.cpp")
     subprocess.run([sys.executable, os.path.join(SOURCE_DIR, "tools", "gen_logo.py"), out],
                    check=True, timeout=TIMEOUT)
-    assert read_logo(out) == LOGO
+    assert tables.pixel_differences(read_logo(out), LOGO) == []

@@ -174,4 +174,4 @@ def test_sprite_table_is_what_the_generator_draws(tmp_path):
     out = str(tmp_path / "player_texture.cpp")
     subprocess.run([sys.executable, os.path.join(SOURCE_DIR, "tools", "gen_sprite.py"), out],
                    check=True, timeout=TIMEOUT)
-    assert sprite_rows(out) == sprite_rows()
+    assert tables.pixel_differences(sprite_rows(out), sprite_rows()) == []

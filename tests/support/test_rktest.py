@@ -76,3 +76,14 @@ def test_gl_ops_number_the_rows_from_zero(tmp_path):
 def test_gl_ops_of_the_real_table_name_the_stream_ops():
     ops = tables.gl_ops()
     assert (ops["Begin"], ops["Clear"], ops["PostRedisplay"]) == (0, 6, 18)
+
+
+@pytest.mark.parametrize("got, want, found", [
+    ([[1, 2], [3, 4]], [[1, 2], [3, 4]], []),
+    ([[1, 2], [3, 4]], [[1, 2], [3, 5]], [(1, 1, 4, 5)]),
+    ([[9, 9], [9, 9]], [[0, 0], [0, 0]], [(0, 0, 9, 0), (1, 0, 9, 0), (0, 1, 9, 0)]),
+    ([[1, 2]], [[1, 2], [3, 4]], [("size", [1, 2], [2, 2, 2])]),
+    ([[1, 2], [3]], [[1, 2], [3, 4]], [("size", [2, 2, 1], [2, 2, 2])]),
+])
+def test_pixel_differences_name_the_first_differing_pixels(got, want, found):
+    assert tables.pixel_differences(got, want, limit=3) == found
