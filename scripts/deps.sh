@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in scripts/packages.txt that are not installed yet.
-# Runs apt-get as root, or through sudo otherwise. Set RASTERKIT_NO_APT=1 to skip it.
+# Installs the Debian packages of the given lists (default: scripts/packages.txt) that are not
+# installed yet. Runs apt-get as root, or through sudo otherwise. Set RASTERKIT_NO_APT=1 to
+# skip it.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 [ "${RASTERKIT_NO_APT:-0}" = 1 ] && exit 0
+
+lists=("$@")
+[ ${#lists[@]} -gt 0 ] || lists=("$here/packages.txt")
 
 missing=()
 while read -r package; do
     case "$package" in "" | "#"*) continue ;; esac
     status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
     [ "$status" = "install ok installed" ] || missing+=("$package")
-done <"$here/packages.txt"
+done < <(cat "${lists[@]}")
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 

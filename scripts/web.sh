@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the three programs for the browser into build/web/ and serves that directory at
+# http://127.0.0.1:8000/ (PORT sets the port). With --build it only builds.
+# build/web/ holds static files only: it can be copied to any web server as it is.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+serve=1
+case "${1:-}" in
+"") ;;
+--build) serve=0 ;;
+*)
+    echo "Usage: $0 [--build]" >&2
+    exit 2
+    ;;
+esac
+
+bash "$root/scripts/deps.sh" "$root/scripts/web-packages.txt"
+
+# Emscripten's JS optimizer needs acorn, which Debian installs under /usr/share/nodejs: a
+# Node.js that is not Debian's own does not look there by itself.
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+
+site="$root/build/web"
+emcmake cmake -S "$root" -B "$root/build/web-build" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DRASTERKIT_WERROR=ON \
+    -DRASTERKIT_WEB_DIR="$site" >/dev/null
+cmake --build "$root/build/web-build" -j "$(($(nproc) < 8 ? $(nproc) : 8))"
+
+[ "$serve" = 1 ] || exit 0
+port=${PORT:-8000}
+echo "Serving $site at http://127.0.0.1:$port/ (Ctrl-C stops it)"
+cd "$site"
+exec /usr/bin/python3 -m http.server --bind 127.0.0.1 "$port"

@@ -1,0 +1,219 @@
+"""The browser side of the tests: a static server of the site and headless Chromium.
+
+    from rktest.browser import Site, Browser
+    with Site(site_dir) as site, Browser() as browser:
+        browser.fix_clock(1767225600)           # Date before any page script, in seconds
+        browser.open(site.url("molvek.html"))   # waits for the program's first frame
+        browser.tap("t", "r", Keys.BACKSPACE)    # real key events, a frame's time apart
+        browser.canvas()                        # the canvas as the screen shows it (PIL RGB)
+        browser.text("terminal")                # an element's text
+        browser.frames()                        # frames the program has swapped
+        browser.console_errors()                # the console's errors since the start
+
+Chromium is /usr/bin/chromium unless RASTERKIT_CHROMIUM names another (or a command on
+PATH), driven by chromedriver through Selenium, headless with SwiftShader's WebGL. It runs
+with the background services off, which would reach for the network, and with --no-sandbox
+only when it runs as root, where it will not start otherwise. REQUIRED_TOOLS are what the
+tests pass to rktest.tools.require_tools.
+
+Run as a script, it saves a page as a PNG, for the README:
+    python3 -m rktest.browser build/web index.html docs/web.png
+"""
+import base64
+import functools
+import http.server
+import io
+import os
+import shutil
+import sys
+import tempfile
+import threading
+import time
+
+from PIL import Image
+
+from rktest.programs import TIMEOUT
+
+CHROMIUM = os.environ.get("RASTERKIT_CHROMIUM", "chromium")
+REQUIRED_TOOLS = (CHROMIUM, "chromedriver")
+
+FLAGS = [
+    "--headless=new",
+    "--use-angle=swiftshader",
+    "--enable-unsafe-swiftshader",
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--disable-sync",
+    "--disable-quic",
+    "--no-first-run",
+    "--force-device-scale-factor=1",
+]
+
+# Long enough for the page to draw a frame between two key events (one animation frame is
+# about 17 ms): Emscripten's GLUT draws once for all the events of one animation frame.
+KEY_PAUSE = 0.1
+
+
+class Site:
+    """The directory served over HTTP on 127.0.0.1 at a free port; use as a context manager."""
+
+    def __init__(self, directory):
+        self.directory = directory
+        self.server = None
+
+    def __enter__(self):
+        class Quiet(http.server.SimpleHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+
+        handler = functools.partial(Quiet, directory=self.directory)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        return self
+
+    def __exit__(self, *exc):
+        self.server.shutdown()
+        self.server.server_close()
+
+    def url(self, page):
+        """The address of `page` on this server."""
+        return f"http://127.0.0.1:{self.server.server_address[1]}/{page}"
+
+
+class Browser:
+    """Headless Chromium under chromedriver, with a profile of its own; a context manager."""
+
+    def __init__(self, width=1400, height=900):
+        self.size = (width, height)
+        self.driver = None
+        self.profile = None
+
+    def __enter__(self):
+        from selenium import webdriver
+        from selenium.webdriver.chrome.service import Service
+
+        self.profile = tempfile.mkdtemp(prefix="rktest-chromium-")
+        options = webdriver.ChromeOptions()
+        options.binary_location = shutil.which(CHROMIUM) or CHROMIUM
+        for flag in FLAGS + [f"--user-data-dir={self.profile}",
+                             "--window-size={},{}".format(*self.size)]:
+            options.add_argument(flag)
+        if hasattr(os, "geteuid") and os.geteuid() == 0:
+            options.add_argument("--no-sandbox")
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        service = Service(executable_path=shutil.which("chromedriver") or "chromedriver")
+        self.driver = webdriver.Chrome(service=service, options=options)
+        self.driver.set_script_timeout(TIMEOUT)
+        self.driver.set_page_load_timeout(TIMEOUT)
+        self._log = []
+        return self
+
+    def __exit__(self, *exc):
+        try:
+            self.driver.quit()
+        finally:
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+    def fix_clock(self, seconds):
+        """Makes Date (and so the programs' time()) report `seconds` since the epoch, frozen,
+        in every page opened from now on, before any of its scripts runs."""
+        script = """(function () {
+            var fixed = %d, Real = Date;
+            function FixedDate() {
+                return arguments.length ? new (Function.prototype.bind.apply(
+                    Real, [null].concat(Array.prototype.slice.call(arguments))))()
+                    : new Real(fixed);
+            }
+            FixedDate.prototype = Real.prototype;
+            FixedDate.now = function () { return fixed; };
+            FixedDate.UTC = Real.UTC;
+            FixedDate.parse = Real.parse;
+            Date = FixedDate;
+        })();""" % (seconds * 1000)
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": script})
+
+    def open(self, url, timeout=TIMEOUT):
+        """Loads the page and waits until its program has swapped its first frame."""
+        self.driver.get(url)
+        self.wait_frames(1, timeout)
+
+    def frames(self):
+        """Frames the page's program has swapped (0 before it runs)."""
+        return self.driver.execute_script(
+            "return window.Module && Module._rasterkitWebFrames ? Module._rasterkitWebFrames()"
+            " : 0;")
+
+    def wait_frames(self, count, timeout=TIMEOUT):
+        """Waits until the program has swapped at least `count` frames; returns the number."""
+        deadline = time.monotonic() + timeout
+        while True:
+            frames = self.frames()
+            if frames >= count:
+                return frames
+            if time.monotonic() > deadline:
+                raise RuntimeError(f"{frames} frames, not {count}, in {timeout} s")
+            time.sleep(0.02)
+
+    def script(self, source, *args):
+        """Runs JavaScript in the page and returns its result."""
+        return self.driver.execute_script(source, *args)
+
+    def key_down(self, key):
+        """One real key press (a character, or a selenium Keys value), then a frame's pause."""
+        from selenium.webdriver.common.action_chains import ActionChains
+
+        ActionChains(self.driver).key_down(key).pause(KEY_PAUSE).perform()
+
+    def key_up(self, key):
+        """One real key release, then a frame's pause."""
+        from selenium.webdriver.common.action_chains import ActionChains
+
+        ActionChains(self.driver).key_up(key).pause(KEY_PAUSE).perform()
+
+    def tap(self, *keys):
+        """Presses and releases each key in turn."""
+        for key in keys:
+            self.key_down(key)
+            self.key_up(key)
+
+    def text(self, element_id):
+        """The text of the element with this id, exactly as in the DOM."""
+        return self.script("return document.getElementById(arguments[0]).textContent;",
+                           element_id)
+
+    def canvas(self, element_id="canvas"):
+        """The element as the screen shows it, as a PIL image in RGB."""
+        from selenium.webdriver.common.by import By
+
+        png = self.driver.find_element(By.ID, element_id).screenshot_as_png
+        return Image.open(io.BytesIO(png)).convert("RGB")
+
+    def screenshot(self):
+        """The whole viewport as a PIL image in RGB."""
+        png = base64.b64decode(self.driver.get_screenshot_as_base64())
+        return Image.open(io.BytesIO(png)).convert("RGB")
+
+    def console_errors(self):
+        """The console's entries of level error (SEVERE) since the browser started."""
+        self._log += self.driver.get_log("browser")
+        return [entry for entry in self._log if entry["level"] == "SEVERE"]
+
+
+def main(argv):
+    """Saves `page` of the site in `directory` as a PNG: rktest.browser DIRECTORY PAGE OUT."""
+    if len(argv) != 3:
+        print("usage: python3 -m rktest.browser DIRECTORY PAGE OUT.png", file=sys.stderr)
+        return 2
+    directory, page, out = argv
+    with Site(directory) as site, Browser(1300, 1000) as browser:
+        browser.driver.get(site.url(page))
+        time.sleep(1)
+        height = browser.script("return document.documentElement.scrollHeight;")
+        browser.driver.set_window_size(1300, max(300, min(2400, height)))
+        time.sleep(0.5)
+        browser.screenshot().save(out)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,331 @@
+// rasterkit webgl: the GL and GLU entry points of the toolkit's table, on WebGL in the browser.
+#include "web/webgl.h"
+
+#include "rasterkit/gl_entry_points.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <GL/glut.h>
+#include <emscripten/emscripten.h>
+#include <webgl/webgl1.h>
+
+namespace rasterkit {
+
+//----------------------------------------------------------------------------------
+// Constants
+//----------------------------------------------------------------------------------
+
+// Positions are window pixels, which integers of 16 bits hold; the colour is four bytes that
+// the shader reads normalised, so a byte reaches the framebuffer unchanged.
+struct webVertex {
+    GLshort x, y;
+    GLubyte red, green, blue, alpha;
+};
+
+constexpr GLuint positionAttribute = 0;
+constexpr GLuint colourAttribute = 1;
+
+const char* const vertexShaderSource = "uniform mat4 projection;\n"
+                                       "attribute vec2 position;\n"
+                                       "attribute vec4 colour;\n"
+                                       "varying vec4 vColour;\n"
+                                       "void main() {\n"
+                                       "    vColour = colour;\n"
+                                       "    gl_Position = projection * vec4(position, 0.0, 1.0);\n"
+                                       "}\n";
+
+const char* const fragmentShaderSource = "precision mediump float;\n"
+                                         "varying vec4 vColour;\n"
+                                         "void main() {\n"
+                                         "    gl_FragColor = vColour;\n"
+                                         "}\n";
+
+//----------------------------------------------------------------------------------
+// State
+//----------------------------------------------------------------------------------
+
+int webFrames = 0;
+int webDrawCalls = 0;
+double webFrameMsTotal = 0.0;
+
+static webVertex vertices[webVertexCapacity];
+static int vertexCount = 0;
+
+// The primitive being built between glBegin and glEnd: its mode and the vertices given so far
+// towards the next quad.
+static GLenum beginMode = 0;
+static bool insideBegin = false;
+static webVertex pending[4];
+static int pendingCount = 0;
+
+static GLubyte current[4] = {255, 255, 255, 255}; // the current colour, GL's initial white
+static int pointSize = 1;
+
+// The projection, column-major as GL keeps it; identity until gluOrtho2D multiplies onto it.
+static GLfloat projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+static bool projectionChanged = true;
+
+static GLuint program = 0;
+static GLuint buffer = 0;
+static GLint projectionUniform = -1;
+
+static double frameStart = -1.0; // emscripten_get_now() at the frame's first call, -1 before
+
+//----------------------------------------------------------------------------------
+// Functions
+//----------------------------------------------------------------------------------
+
+// Marks the start of a frame at the first call after a swap.
+static void noteCall() {
+    if (frameStart < 0.0) {
+        frameStart = emscripten_get_now();
+    }
+}
+
+// Nearest byte of a colour component in 0..1; values outside are clamped as GL clamps them.
+static GLubyte toByte(GLfloat value) {
+    if (!(value > 0.0f)) {
+        return 0;
+    }
+    if (value >= 1.0f) {
+        return 255;
+    }
+    return static_cast<GLubyte>(value * 255.0f + 0.5f);
+}
+
+static GLuint compileShader(GLenum kind, const char* source) {
+    const GLuint shader = emscripten_glCreateShader(kind);
+    emscripten_glShaderSource(shader, 1, &source, nullptr);
+    emscripten_glCompileShader(shader);
+    return shader;
+}
+
+// Creates the program and the buffer on first use, once the window's context exists.
+static void prepare() {
+    if (program != 0) {
+        return;
+    }
+    program = emscripten_glCreateProgram();
+    emscripten_glAttachShader(program, compileShader(GL_VERTEX_SHADER, vertexShaderSource));
+    emscripten_glAttachShader(program, compileShader(GL_FRAGMENT_SHADER, fragmentShaderSource));
+    emscripten_glBindAttribLocation(program, positionAttribute, "position");
+    emscripten_glBindAttribLocation(program, colourAttribute, "colour");
+    emscripten_glLinkProgram(program);
+    emscripten_glUseProgram(program);
+    projectionUniform = emscripten_glGetUniformLocation(program, "projection");
+
+    emscripten_glGenBuffers(1, &buffer);
+    emscripten_glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    emscripten_glBufferData(GL_ARRAY_BUFFER, sizeof(vertices), nullptr, GL_STREAM_DRAW);
+    emscripten_glEnableVertexAttribArray(positionAttribute);
+    emscripten_glVertexAttribPointer(positionAttribute, 2, GL_SHORT, GL_FALSE, sizeof(webVertex),
+                                     reinterpret_cast<const void*>(0));
+    emscripten_glEnableVertexAttribArray(colourAttribute);
+    emscripten_glVertexAttribPointer(colourAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE,
+                                     sizeof(webVertex), reinterpret_cast<const void*>(4));
+}
+
+void webFlush() {
+    if (vertexCount == 0) {
+        return;
+    }
+    prepare();
+    if (projectionChanged) {
+        emscripten_glUniformMatrix4fv(projectionUniform, 1, GL_FALSE, projection);
+        projectionChanged = false;
+    }
+    emscripten_glBufferSubData(GL_ARRAY_BUFFER, 0,
+                               static_cast<GLsizeiptr>(vertexCount * sizeof(webVertex)), vertices);
+    emscripten_glDrawArrays(GL_TRIANGLES, 0, vertexCount);
+    webDrawCalls++;
+    vertexCount = 0;
+}
+
+static webVertex makeVertex(int x, int y) {
+    return webVertex{static_cast<GLshort>(x),
+                     static_cast<GLshort>(y),
+                     current[0],
+                     current[1],
+                     current[2],
+                     current[3]};
+}
+
+// Appends the quad through a, b, c, d as the triangles (a, b, c) and (a, c, d), the split GL
+// makes of a quad.
+static void appendQuad(const webVertex& a, const webVertex& b, const webVertex& c,
+                       const webVertex& d) {
+    if (vertexCount + 6 > webVertexCapacity) {
+        webFlush();
+    }
+    webVertex* out = vertices + vertexCount;
+    out[0] = a;
+    out[1] = b;
+    out[2] = c;
+    out[3] = a;
+    out[4] = c;
+    out[5] = d;
+    vertexCount += 6;
+}
+
+// A point of size s at (x, y) covers the s x s pixel square centred on the vertex. For an odd
+// size the centre lies on pixel corners, and the square is taken half a pixel right of and
+// above the vertex, on the y-down screen, as the native rasterizer does.
+static void appendPoint(int x, int y) {
+    const int half = pointSize / 2;
+    const int odd = pointSize % 2;
+    const int left = x - half;
+    const int right = x + half + odd;
+    const int top = y - half - odd;
+    const int bottom = y + half;
+    appendQuad(makeVertex(left, top), makeVertex(left, bottom), makeVertex(right, bottom),
+               makeVertex(right, top));
+}
+
+//----------------------------------------------------------------------------------
+// The entry points: each row of the table for GL or GLU becomes the C function of its name,
+// which calls the handler in namespace entry named after its op.
+//----------------------------------------------------------------------------------
+
+namespace entry {
+
+static void Begin(GLenum mode) {
+    noteCall();
+    beginMode = mode;
+    insideBegin = true;
+    pendingCount = 0;
+}
+
+static void End() {
+    noteCall();
+    insideBegin = false;
+    pendingCount = 0;
+}
+
+// Points draw at once; quads once their fourth vertex arrives. Other modes draw nothing: the
+// toolkit and the programs draw quads and points only.
+static void Vertex2i(GLint x, GLint y) {
+    noteCall();
+    if (!insideBegin) {
+        return;
+    }
+    if (beginMode == GL_POINTS) {
+        appendPoint(x, y);
+    } else if (beginMode == GL_QUADS) {
+        pending[pendingCount++] = makeVertex(x, y);
+        if (pendingCount == 4) {
+            appendQuad(pending[0], pending[1], pending[2], pending[3]);
+            pendingCount = 0;
+        }
+    }
+}
+
+static void Color3f(GLfloat red, GLfloat green, GLfloat blue) {
+    noteCall();
+    current[0] = toByte(red);
+    current[1] = toByte(green);
+    current[2] = toByte(blue);
+    current[3] = 255;
+}
+
+static void Color3ub(GLubyte red, GLubyte green, GLubyte blue) {
+    noteCall();
+    current[0] = red;
+    current[1] = green;
+    current[2] = blue;
+    current[3] = 255;
+}
+
+// GL rounds a point size to the nearest integer of at least 1 when points are not smoothed.
+static void PointSize(GLfloat size) {
+    noteCall();
+    const int rounded = static_cast<int>(size + 0.5f);
+    pointSize = rounded < 1 ? 1 : rounded;
+}
+
+// A clear covers everything drawn before it, so what is still in the buffer is dropped.
+static void Clear(GLbitfield mask) {
+    noteCall();
+    if ((mask & GL_COLOR_BUFFER_BIT) != 0) {
+        vertexCount = 0;
+    }
+    emscripten_glClear(mask);
+}
+
+static void ClearColor(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha) {
+    noteCall();
+    emscripten_glClearColor(red, green, blue, alpha);
+}
+
+// Multiplies the orthographic projection onto the current matrix, as gluOrtho2D does.
+static void Ortho2D(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top) {
+    noteCall();
+    webFlush();
+    const double ortho[16] = {2.0 / (right - left),
+                              0,
+                              0,
+                              0,
+                              0,
+                              2.0 / (top - bottom),
+                              0,
+                              0,
+                              0,
+                              0,
+                              -1,
+                              0,
+                              -(right + left) / (right - left),
+                              -(top + bottom) / (top - bottom),
+                              0,
+                              1};
+    GLfloat product[16];
+    for (int column = 0; column < 4; column++) {
+        for (int row = 0; row < 4; row++) {
+            double sum = 0.0;
+            for (int k = 0; k < 4; k++) {
+                sum += static_cast<double>(projection[k * 4 + row]) * ortho[column * 4 + k];
+            }
+            product[column * 4 + row] = static_cast<GLfloat>(sum);
+        }
+    }
+    for (int i = 0; i < 16; i++) {
+        projection[i] = product[i];
+    }
+    projectionChanged = true;
+}
+
+} // namespace entry
+
+} // namespace rasterkit
+
+#define RASTERKIT_WEB_ENTRY_GL(op, result, name, parameters, arguments)                            \
+    extern "C" result name parameters {                                                            \
+        return rasterkit::entry::op arguments;                                                     \
+    }
+#define RASTERKIT_WEB_ENTRY_GLU RASTERKIT_WEB_ENTRY_GL
+#define RASTERKIT_WEB_ENTRY_GLUT(op, result, name, parameters, arguments)
+#define RASTERKIT_WEB_ENTRY(op, library, result, name, parameters, arguments)                      \
+    RASTERKIT_WEB_ENTRY_##library(op, result, name, parameters, arguments)
+
+RASTERKIT_GL_ENTRY_POINTS(RASTERKIT_WEB_ENTRY)
+
+// Emscripten's GLUT leaves glutSwapBuffers empty: the browser shows the canvas when the frame's
+// callback returns. The frame's primitives are drawn here, just before that.
+extern "C" void glutSwapBuffers() {
+    rasterkit::noteCall();
+    rasterkit::webFlush();
+    rasterkit::webFrames++;
+    rasterkit::webFrameMsTotal += emscripten_get_now() - rasterkit::frameStart;
+    rasterkit::frameStart = -1.0;
+}
+
+// Read by the pages and the tests: frames, draw calls and the summed frame time.
+extern "C" EMSCRIPTEN_KEEPALIVE int rasterkitWebFrames() {
+    return rasterkit::webFrames;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int rasterkitWebDrawCalls() {
+    return rasterkit::webDrawCalls;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE double rasterkitWebFrameMsTotal() {
+    return rasterkit::webFrameMsTotal;
+}
