@@ -9,6 +9,7 @@
         browser.text("terminal")                # an element's text
         browser.frames()                        # frames the program has swapped
         browser.console_errors()                # the console's errors since the start
+    differences(canvas, native_shot)            # (count, largest difference, examples)
 
 Chromium is /usr/bin/chromium unless RASTERKIT_CHROMIUM names another (or a command on
 PATH), driven by chromedriver through Selenium, headless with SwiftShader's WebGL. It runs
@@ -197,6 +198,23 @@ class Browser:
         """The console's entries of level error (SEVERE) since the browser started."""
         self._log += self.driver.get_log("browser")
         return [entry for entry in self._log if entry["level"] == "SEVERE"]
+
+
+def differences(got, want):
+    """(count, largest channel difference, up to five (x, y, got, want)) of the pixels that
+    differ between two PIL images in RGB of the same size."""
+    assert got.size == want.size, (got.size, want.size)
+    width = got.size[0]
+    a, b = got.tobytes(), want.tobytes()
+    count, largest, examples = 0, 0, []
+    for i in range(0, len(a), 3):
+        if a[i:i + 3] != b[i:i + 3]:
+            count += 1
+            largest = max(largest, *(abs(p - q) for p, q in zip(a[i:i + 3], b[i:i + 3])))
+            if len(examples) < 5:
+                y, x = divmod(i // 3, width)
+                examples.append((x, y, tuple(a[i:i + 3]), tuple(b[i:i + 3])))
+    return count, largest, examples
 
 
 def main(argv):

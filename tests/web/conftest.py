@@ -1,0 +1,44 @@
+"""Fixtures of the browser tests: the built site served on 127.0.0.1 and headless Chromium.
+
+The site is the one scripts/web.sh --build writes (RASTERKIT_WEB_DIR, default build/web in
+the source tree); CTest builds it first, in the web.build test.
+"""
+import os
+
+import pytest
+
+from rktest import programs
+from rktest.browser import REQUIRED_TOOLS, Browser, Site
+from rktest.tools import in_ci, require_tools
+
+WEB_DIR = os.environ.get("RASTERKIT_WEB_DIR", programs.source_path("build", "web"))
+
+
+def require_selenium():
+    """Fails (under CI=true) or skips when Python's selenium package is missing."""
+    try:
+        import selenium  # noqa: F401
+    except ImportError:
+        message = "missing Python package: selenium (Debian's python3-selenium)"
+        if in_ci():
+            pytest.fail(message + " (CI=true: every tool must be installed)", pytrace=False)
+        pytest.skip(message)
+
+
+@pytest.fixture(scope="module")
+def site():
+    """The site, served for the tests of one module."""
+    index = os.path.join(WEB_DIR, "index.html")
+    assert os.path.exists(index), f"no site in {WEB_DIR}: run bash scripts/web.sh --build"
+    with Site(WEB_DIR) as served:
+        yield served
+
+
+@pytest.fixture
+def browser():
+    """A headless Chromium of its own; the test fails if any page logged a console error."""
+    require_tools(*REQUIRED_TOOLS)
+    require_selenium()
+    with Browser() as started:
+        yield started
+        assert started.console_errors() == [], "errors in the browser's console"
