@@ -1,0 +1,89 @@
+"""molvek in the browser: with the clock fixed before the page loads, the secret word of that
+second; a guess typed with real key events, a backspace among them, scored on the canvas as
+the native window scores it, and each frame's dump in the terminal panel."""
+import pytest
+from selenium.webdriver.common.keys import Keys
+
+from rktest.browser import differences
+from rktest.dumps import molvek_dump as dump
+
+# The start second, and the word and list line it picks in the browser build (whose C library
+# is musl: its rand() differs from glibc's, so the native build picks another line).
+CLOCKS = [
+    (1767225600, "wasms", 14163),  # 2026-01-01 00:00:00 UTC
+    (1767225601, "ululu", 13554),  # a second later
+]
+
+# The keys typed, and after each press the typed row and the write index of the dump.
+TYPING = [
+    ("t", "t", 1),
+    ("r", "tr", 2),
+    ("x", "trx", 3),
+    (Keys.BACKSPACE, "tr ", 2),  # the erased letter leaves a blank
+    ("a", "tra", 3),
+    ("c", "trac", 4),
+    ("e", "trace", 5),
+]
+NATIVE_KEYS = ["t", "r", "x", "BackSpace", "a", "c", "e", "Return"]
+
+# Tile colours as they reach the framebuffer; the orange's 0.5 may land on either neighbour.
+WHITE = {(255, 255, 255)}
+YELLOW = {(255, 255, 0)}
+GREEN = {(51, 255, 0)}
+ORANGE = {(255, 127, 0), (255, 128, 0)}
+
+
+def terminal_dump(browser):
+    """The terminal panel's text as the program printed it, with its last line's newline."""
+    return (browser.text("terminal") + "\n").encode()
+
+
+def type_key(browser, key):
+    """One press and one release, each waited for until its frame has been drawn."""
+    frames = browser.frames()
+    browser.key_down(key)
+    frames = browser.wait_frames(frames + 1)
+    browser.key_up(key)
+    browser.wait_frames(frames + 1)
+
+
+@pytest.mark.parametrize("clock, word, line", CLOCKS)
+def test_the_fixed_clock_picks_the_word(site, browser, clock, word, line):
+    browser.fix_clock(clock)
+    browser.open(site.url("molvek.html"))
+    assert terminal_dump(browser) == dump(1, [], word, "", line, 0)
+
+
+def test_a_typed_guess_is_scored_on_the_canvas_and_in_the_terminal(site, browser, make_display,
+                                                                    program, tmp_path):
+    clock, word, line = CLOCKS[0]
+    browser.fix_clock(clock)
+    browser.open(site.url("molvek.html"))
+    for key, typed, index in TYPING:
+        type_key(browser, key)
+        assert terminal_dump(browser) == dump(1, [], word, typed, line, index), repr(key)
+    type_key(browser, Keys.ENTER)
+    # t, r, c and e are not in the word; its a is elsewhere (yellow, 1 + 26).
+    assert terminal_dump(browser) == dump(2, [20, 18, 27, 3, 5], word, "trace", line, 0)
+
+    shot = browser.canvas()
+    for column, colours in enumerate([WHITE, WHITE, YELLOW, WHITE, WHITE]):
+        assert shot.getpixel((64 * column + 61, 111)) in colours, f"tile {column}"
+    # Keys turn orange when a scored guess had their letter and the word has it: a does; t
+    # was guessed but is not in the word, w is in the word but was not guessed.
+    keys = {"a": (0, 536, ORANGE), "t": (4, 500, WHITE), "w": (1, 500, WHITE)}
+    for letter, (column, top, colours) in keys.items():
+        assert shot.getpixel((36 * column + 33, top + 33)) in colours, f"key {letter}"
+
+    # The native window, playing the same word with the same keys, shows the same pixels.
+    (tmp_path / "wordlist.txt").write_text(word + "\n")
+    native = program("molvek", display=make_display("-r"), cwd=str(tmp_path), use_pty=True)
+    native.find_window("MOLVEK")
+    native.settle()
+    native.focus()
+    native.tap(*NATIVE_KEYS, delay_ms=60)
+    native.settle()
+    count, largest, examples = differences(shot, native.screenshot())
+    print(f"molvek: {count} pixels differ from the native window (largest difference "
+          f"{largest})")
+    assert count == 0, examples
