@@ -1,0 +1,57 @@
+"""zembrix in the browser: with the clock fixed, the course listing of that second in the
+terminal panel, then the latest array line in its last row however many frames pass; the dark
+grey clear colour; frames at every animation frame (the rate is printed, and only checked to
+keep going)."""
+import time
+
+import pytest
+
+from rktest.dumps import ARRAY_LINE, LISTING_LINES, zembrix_listing
+
+# The start second, and the first pipes' x positions and sizes it lays in the browser build
+# (musl's rand(), not glibc's).
+CLOCKS = [
+    (1767225600, [1150, 1482, 1757, 1991], [2, 3, 1, 3]),  # 2026-01-01 00:00:00 UTC
+    (1767225601, [1132, 1434, 1771, 2121], [3, 3, 1, 1]),  # a second later
+]
+
+# 0.3 x 255 is 76.5: either neighbour is right.
+DARK_GREY = {(76, 76, 76), (77, 77, 77)}
+
+
+def terminal_lines(browser):
+    """The terminal panel's rows."""
+    return browser.text("terminal").split("\n")
+
+
+@pytest.mark.parametrize("clock, first_x, first_sizes", CLOCKS)
+def test_the_listing_of_the_second_then_the_latest_array_line(site, browser, clock, first_x,
+                                                              first_sizes):
+    browser.fix_clock(clock)
+    browser.open(site.url("zembrix.html"))
+    frames = browser.wait_frames(120)
+    lines = terminal_lines(browser)
+    assert len(lines) == LISTING_LINES + 1, lines[-3:]
+    xs, sizes = zembrix_listing([line.encode() for line in lines])
+    assert xs[:len(first_x)] == first_x
+    assert sizes[:len(first_sizes)] == first_sizes
+    assert all(a < b for a, b in zip(xs, xs[1:])), xs
+    assert set(sizes) <= {1, 2, 3}, sizes
+    assert lines[-1].encode() == ARRAY_LINE
+    assert browser.frames() > frames
+
+
+def test_clear_colour_and_frames_at_the_animation_rate(site, browser):
+    browser.open(site.url("zembrix.html"))
+    browser.wait_frames(10)
+    shot = browser.canvas()
+    for x, y in [(0, 0), (5, 300), (400, 590)]:
+        assert shot.getpixel((x, y)) in DARK_GREY, (x, y)
+    first, start = browser.frames(), time.monotonic()
+    time.sleep(3)
+    frames, seconds = browser.frames() - first, time.monotonic() - start
+    frame_ms = browser.script(
+        "return Module._rasterkitWebFrameMsTotal() / Module._rasterkitWebFrames();")
+    print(f"zembrix: {frames / seconds:.1f} frames a second, {frame_ms:.2f} ms of the program's "
+          f"own time a frame")
+    assert frames >= 10, f"only {frames} frames in {seconds:.1f} s"
