@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the three programs for the browser into build/web/ and serves that directory at
-# http://127.0.0.1:8000/ (PORT sets the port). With --build it only builds.
+# http://127.0.0.1:8000/ (PORT sets the port). With --build it only builds. RASTERKIT_WERROR=ON
+# makes compiler warnings errors, as in the tests.
 # build/web/ holds static files only: it can be copied to any web server as it is.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -23,7 +24,7 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
 site="$root/build/web"
 emcmake cmake -S "$root" -B "$root/build/web-build" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DRASTERKIT_WERROR=ON \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DRASTERKIT_WERROR="${RASTERKIT_WERROR:-OFF}" \
     -DRASTERKIT_WEB_DIR="$site" >/dev/null
 cmake --build "$root/build/web-build" -j "$(($(nproc) < 8 ? $(nproc) : 8))"
 
