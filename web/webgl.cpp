@@ -58,6 +58,10 @@ static bool insideBegin = false;
 static webVertex pending[4];
 static int pendingCount = 0;
 
+// vertexCount just after the last rectangle was appended: while it still equals vertexCount,
+// the buffer ends with that rectangle and the next one may widen it.
+static int lastRectEnd = -1;
+
 static GLubyte current[4] = {255, 255, 255, 255}; // the current colour, GL's initial white
 static int pointSize = 1;
 
@@ -139,6 +143,7 @@ void webFlush() {
     emscripten_glDrawArrays(GL_TRIANGLES, 0, vertexCount);
     webDrawCalls++;
     vertexCount = 0;
+    lastRectEnd = -1;
 }
 
 static webVertex makeVertex(int x, int y) {
@@ -150,21 +155,51 @@ static webVertex makeVertex(int x, int y) {
                      current[3]};
 }
 
-// Appends the quad through a, b, c, d as the triangles (a, b, c) and (a, c, d), the split GL
-// makes of a quad.
-static void appendQuad(const webVertex& a, const webVertex& b, const webVertex& c,
-                       const webVertex& d) {
+static bool sameColour(const webVertex& a, const webVertex& b) {
+    return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
+}
+
+// Makes room for six more vertices, drawing what the buffer holds when it is full.
+static webVertex* reserveSix() {
     if (vertexCount + 6 > webVertexCapacity) {
         webFlush();
     }
     webVertex* out = vertices + vertexCount;
+    vertexCount += 6;
+    lastRectEnd = -1;
+    return out;
+}
+
+// Appends the quad through a, b, c, d as the triangles (a, b, c) and (a, c, d), the split GL
+// makes of a quad.
+static void appendQuad(const webVertex& a, const webVertex& b, const webVertex& c,
+                       const webVertex& d) {
+    webVertex* out = reserveSix();
     out[0] = a;
     out[1] = b;
     out[2] = c;
     out[3] = a;
     out[4] = c;
     out[5] = d;
-    vertexCount += 6;
+}
+
+// Appends the rectangle of pixels left..right-1, top..bottom-1 in the current colour. When the
+// primitive just before it is a rectangle of the same colour and rows that ends where this one
+// starts, that rectangle is widened instead: the pixels are the same and nothing was drawn in
+// between, while an image's row of points becomes a few quads.
+static void appendRect(int left, int top, int right, int bottom) {
+    const webVertex colour = makeVertex(0, 0);
+    if (vertexCount >= 6 && vertexCount == lastRectEnd) {
+        webVertex* last = vertices + vertexCount - 6;
+        if (last[0].y == top && last[1].y == bottom && last[2].x == left &&
+            sameColour(last[0], colour)) {
+            last[2].x = last[4].x = last[5].x = static_cast<GLshort>(right);
+            return;
+        }
+    }
+    appendQuad(makeVertex(left, top), makeVertex(left, bottom), makeVertex(right, bottom),
+               makeVertex(right, top));
+    lastRectEnd = vertexCount;
 }
 
 // A point of size s at (x, y) covers the s x s pixel square centred on the vertex. For an odd
@@ -173,12 +208,25 @@ static void appendQuad(const webVertex& a, const webVertex& b, const webVertex& 
 static void appendPoint(int x, int y) {
     const int half = pointSize / 2;
     const int odd = pointSize % 2;
-    const int left = x - half;
-    const int right = x + half + odd;
-    const int top = y - half - odd;
-    const int bottom = y + half;
-    appendQuad(makeVertex(left, top), makeVertex(left, bottom), makeVertex(right, bottom),
-               makeVertex(right, top));
+    appendRect(x - half, y - half - odd, x + half + odd, y + half);
+}
+
+// A quad whose corners go round an upright rectangle (from its top-left corner down first, as
+// the toolkit's quads do, or across first) is that rectangle; any other is drawn as it is.
+static void appendQuadVertices(const webVertex* q) {
+    const bool downFirst =
+        q[0].x == q[1].x && q[1].y == q[2].y && q[2].x == q[3].x && q[3].y == q[0].y;
+    const bool acrossFirst =
+        q[0].y == q[1].y && q[1].x == q[2].x && q[2].y == q[3].y && q[3].x == q[0].x;
+    const int left = q[0].x < q[2].x ? q[0].x : q[2].x;
+    const int right = q[0].x < q[2].x ? q[2].x : q[0].x;
+    const int top = q[0].y < q[2].y ? q[0].y : q[2].y;
+    const int bottom = q[0].y < q[2].y ? q[2].y : q[0].y;
+    if ((downFirst || acrossFirst) && left < right && top < bottom) {
+        appendRect(left, top, right, bottom);
+    } else {
+        appendQuad(q[0], q[1], q[2], q[3]);
+    }
 }
 
 //----------------------------------------------------------------------------------
@@ -213,7 +261,7 @@ static void Vertex2i(GLint x, GLint y) {
     } else if (beginMode == GL_QUADS) {
         pending[pendingCount++] = makeVertex(x, y);
         if (pendingCount == 4) {
-            appendQuad(pending[0], pending[1], pending[2], pending[3]);
+            appendQuadVertices(pending);
             pendingCount = 0;
         }
     }
@@ -247,6 +295,7 @@ static void Clear(GLbitfield mask) {
     noteCall();
     if ((mask & GL_COLOR_BUFFER_BIT) != 0) {
         vertexCount = 0;
+        lastRectEnd = -1;
     }
     emscripten_glClear(mask);
 }
