@@ -1,0 +1,119 @@
+// gl_cases: one frame of drawing cases for comparing a GL stack with another, pixel by pixel.
+//
+// Built twice, against the real GL stack and against the browser's WebGL layer, from this one
+// source. Each case is a few primitives that a stack may get wrong: the corner orders of a
+// quad, quads given right to left, adjacent quads and points that may or may not be joined,
+// point sizes, float and byte colours, and drawing over earlier drawing. The window is 96 x 64,
+// cleared to the dark grey 0.3 (76.5 on the byte scale: a stack may store 76 or 77).
+#include "rasterkit/startup.h"
+
+#include <GL/gl.h>
+#include <GL/glut.h>
+
+//----------------------------------------------------------------------------------
+// Constants
+//----------------------------------------------------------------------------------
+
+constexpr int width = 96;
+constexpr int height = 64;
+
+//----------------------------------------------------------------------------------
+// Functions
+//----------------------------------------------------------------------------------
+
+static void quad(int x0, int y0, int x1, int y1, int x2, int y2, int x3, int y3) {
+    glBegin(GL_QUADS);
+    glVertex2i(x0, y0);
+    glVertex2i(x1, y1);
+    glVertex2i(x2, y2);
+    glVertex2i(x3, y3);
+    glEnd();
+}
+
+// An upright rectangle, corners from the top-left one downwards, as the toolkit draws.
+static void rect(int left, int top, int right, int bottom) {
+    quad(left, top, left, bottom, right, bottom, right, top);
+}
+
+static void point(float size, int x, int y) {
+    glPointSize(size);
+    glBegin(GL_POINTS);
+    glVertex2i(x, y);
+    glEnd();
+}
+
+static void display() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // Corner orders: down first, across first, and a rectangle given right to left.
+    glColor3ub(10, 20, 30);
+    rect(2, 2, 6, 5);
+    glColor3ub(40, 50, 60);
+    quad(8, 2, 12, 2, 12, 5, 8, 5);
+    glColor3ub(70, 80, 90);
+    rect(18, 2, 14, 6);
+
+    // Adjacent rectangles: same colour but other rows, then same rows but other colours.
+    glColor3ub(200, 0, 0);
+    rect(20, 2, 24, 7);
+    rect(24, 2, 28, 4);
+    rect(28, 3, 32, 5);
+    glColor3ub(0, 200, 0);
+    rect(34, 2, 38, 4);
+    glColor3ub(0, 0, 200);
+    rect(38, 2, 42, 4);
+    // Same colour and rows, with a gap between, and then overlapping.
+    glColor3ub(200, 0, 200);
+    rect(44, 2, 48, 4);
+    rect(50, 2, 54, 4);
+    rect(52, 2, 58, 4);
+
+    // Later drawing covers earlier drawing.
+    glColor3f(1.0f, 1.0f, 1.0f);
+    rect(2, 10, 14, 22);
+    glColor3f(0.0f, 0.0f, 0.0f);
+    rect(5, 13, 9, 17);
+    glColor3f(0.2f, 1.0f, 0.5f);
+    rect(8, 16, 12, 20);
+
+    // Points of sizes 1 to 4, alone and side by side.
+    glColor3ub(255, 255, 0);
+    point(1.0f, 20, 12);
+    point(2.0f, 24, 12);
+    point(3.0f, 30, 12);
+    point(4.0f, 38, 12);
+    // A row of points as an image draws them: colours change along the row.
+    for (int x = 0; x < 24; x++) {
+        glColor3ub(static_cast<GLubyte>(x / 3 * 30), 100, static_cast<GLubyte>(x % 2 * 200));
+        point(1.0f, 20 + x, 20);
+    }
+    // The same colour in two rows, one under the other.
+    glColor3ub(0, 255, 255);
+    for (int x = 0; x < 6; x++) {
+        point(1.0f, 50 + x, 20);
+        point(1.0f, 50 + x, 21);
+    }
+
+    // Float colours, each near a different byte.
+    const float shades[] = {0.1f, 0.25f, 0.4f, 0.6f, 0.75f, 0.9f};
+    for (int i = 0; i < 6; i++) {
+        glColor3f(shades[i], 1.0f - shades[i], 0.0f);
+        rect(2 + 8 * i, 30, 8 + 8 * i, 36);
+    }
+
+    // Drawing that reaches past the window's edges.
+    glColor3ub(255, 0, 255);
+    rect(-4, 50, 6, 70);
+    rect(90, -3, 100, 4);
+    point(3.0f, 95, 40);
+
+    glutSwapBuffers();
+}
+
+int main(int argc, char** argv) {
+    rasterkit::openWindow(&argc, argv, "gl_cases", width, height);
+    rasterkit::setupView(0.3f, 0.3f, 0.3f, width, height);
+    glutDisplayFunc(display);
+    glutMainLoop();
+    return 0;
+}
