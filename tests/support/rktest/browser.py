@@ -17,8 +17,8 @@ with the background services off, which would reach for the network, and with --
 only when it runs as root, where it will not start otherwise. REQUIRED_TOOLS are what the
 tests pass to rktest.tools.require_tools.
 
-Run as a script, it saves a page as a PNG, for the README:
-    python3 -m rktest.browser build/web index.html docs/web.png
+Run as a script, it saves a page as a PNG after typing some keys, for the README:
+    python3 -m rktest.browser build/web molvek.html docs/web.png t r a c e ENTER
 """
 import base64
 import functools
@@ -218,16 +218,20 @@ def differences(got, want):
 
 
 def main(argv):
-    """Saves `page` of the site in `directory` as a PNG: rktest.browser DIRECTORY PAGE OUT."""
-    if len(argv) != 3:
-        print("usage: python3 -m rktest.browser DIRECTORY PAGE OUT.png", file=sys.stderr)
+    """Saves `page` of the site in `directory` as a PNG after typing `keys` (characters, or
+    BACKSPACE and ENTER), with the clock fixed: rktest.browser DIRECTORY PAGE OUT.png [KEY...]."""
+    if len(argv) < 3:
+        print("usage: python3 -m rktest.browser DIRECTORY PAGE OUT.png [KEY...]",
+              file=sys.stderr)
         return 2
-    directory, page, out = argv
-    with Site(directory) as site, Browser(1300, 1000) as browser:
-        browser.driver.get(site.url(page))
-        time.sleep(1)
-        height = browser.script("return document.documentElement.scrollHeight;")
-        browser.driver.set_window_size(1300, max(300, min(2400, height)))
+    from selenium.webdriver.common.keys import Keys
+
+    directory, page, out, keys = argv[0], argv[1], argv[2], argv[3:]
+    with Site(directory) as site, Browser(960, 840) as browser:
+        browser.fix_clock(1767225600)  # 2026-01-01 00:00:00 UTC: the same picture every time
+        browser.open(site.url(page))
+        browser.tap(*[getattr(Keys, key) if key in ("BACKSPACE", "ENTER") else key
+                      for key in keys])
         time.sleep(0.5)
         browser.screenshot().save(out)
     return 0
