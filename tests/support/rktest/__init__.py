@@ -11,6 +11,9 @@ Modules:
   dumps     molvek's terminal dump and zembrix's course listing and array lines
   tables    integer tables read back from generated C++ sources; the GL entry point table
   tools     require_tools(): a missing tool fails under CI=true and skips otherwise
+  browser   the browser tests' side: the built site on a local HTTP server, headless Chromium
+            through Selenium (fixed clock, real key events, canvas screenshots, console
+            errors), pixel differences of two images
   plugin    pytest fixtures (display, program); tests/conftest.py loads them
 
 The package is found through PYTHONPATH=tests/support (set by CTest, the scripts and pytest's
