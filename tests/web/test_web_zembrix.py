@@ -38,7 +38,9 @@ def test_the_listing_of_the_second_then_the_latest_array_line(site, browser, clo
     assert all(a < b for a, b in zip(xs, xs[1:])), xs
     assert set(sizes) <= {1, 2, 3}, sizes
     assert lines[-1].encode() == ARRAY_LINE
-    assert browser.frames() > frames
+    # More frames rewrite the last row only.
+    browser.wait_frames(frames + 60)
+    assert terminal_lines(browser) == lines
 
 
 def test_clear_colour_and_frames_at_the_animation_rate(site, browser):
