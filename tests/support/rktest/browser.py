@@ -140,9 +140,10 @@ class Browser:
 
     def frames(self):
         """Frames the page's program has swapped (0 before it runs)."""
+        # The exported functions exist before the program's WebAssembly is ready, and fail
+        # when called then: calledRun is set once it is.
         return self.driver.execute_script(
-            "return window.Module && Module._rasterkitWebFrames ? Module._rasterkitWebFrames()"
-            " : 0;")
+            "return window.Module && Module.calledRun ? Module._rasterkitWebFrames() : 0;")
 
     def wait_frames(self, count, timeout=TIMEOUT):
         """Waits until the program has swapped at least `count` frames; returns the number."""
