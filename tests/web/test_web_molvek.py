@@ -47,6 +47,21 @@ def type_key(browser, key):
     browser.wait_frames(frames + 1)
 
 
+@pytest.mark.parametrize("letters", ["abcde", "fghij", "klmno", "pqrst", "uvwxy", "z"])
+def test_every_letter_and_backspace_reach_the_game_pressed_and_released(site, browser, letters):
+    clock, word, line = CLOCKS[0]
+    browser.fix_clock(clock)
+    browser.open(site.url("molvek.html"))
+    # A press that never arrived leaves its letter out; a release that never arrived keeps
+    # the flag set, and the next frame appends the letter again.
+    for key in letters:
+        type_key(browser, key)
+    assert terminal_dump(browser) == dump(1, [], word, letters, line, len(letters))
+    for _ in letters:
+        type_key(browser, Keys.BACKSPACE)
+    assert terminal_dump(browser) == dump(1, [], word, " " * len(letters), line, 0)
+
+
 @pytest.mark.parametrize("clock, word, line", CLOCKS)
 def test_the_fixed_clock_picks_the_word(site, browser, clock, word, line):
     browser.fix_clock(clock)
