@@ -1,6 +1,7 @@
 // rasterkit startup: the steps of the start-up sequence that every program shares.
 #include "rasterkit/startup.h"
 
+#include "rasterkit/heap.h"
 #include "rasterkit/keys.h"
 
 #include <GL/glu.h>
@@ -19,6 +20,10 @@ void openWindow(int* argc, char** argv, const char* title, int width, int height
     glutInitWindowSize(width, height);
     glutInitWindowPosition(windowX, windowY);
     glutCreateWindow(title);
+    // Only now, with the driver loaded and the context made: set before glutInit, the same
+    // thresholds also keep the driver's start-up blocks in the heap and make the first frame
+    // slower. From here on they keep the blocks the rasterizer frees in every frame.
+    keepFreedBlocks();
 }
 
 void setupView(float red, float green, float blue, int width, int height) {
