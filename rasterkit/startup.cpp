@@ -20,9 +20,9 @@ void openWindow(int* argc, char** argv, const char* title, int width, int height
     glutInitWindowSize(width, height);
     glutInitWindowPosition(windowX, windowY);
     glutCreateWindow(title);
-    // Only now, with the driver loaded and the context made: set before glutInit, the same
-    // thresholds also keep the driver's start-up blocks in the heap and make the first frame
-    // slower. From here on they keep the blocks the rasterizer frees in every frame.
+    // Only once the window and its GL context exist: the driver loads and sets up with glibc's
+    // default thresholds, which measured the fastest first frame, and from here on the blocks
+    // that the rasterizer frees in every frame stay in the heap.
     keepFreedBlocks();
 }
 
