@@ -5,10 +5,11 @@ Runs, from a build directory made with the benchmarks:
 
 1. The Google Benchmark binaries (the programs' display and the toolkit's heavy operations
    against the null GL), repeated, keeping the medians: our own CPU time per frame.
-2. For each program, in the same Xvfb server, five windows of the same size: the program
+2. For each program, in the same Xvfb server, four windows of the same size: the program
    itself, (a) an empty GLUT frame (clear and swap), (b) a GLUT program that submits the
-   program's captured call stream from an array, (c) the same window drawing one quad and
-   one point, and (t) the program with glibc's malloc tuned to keep large freed blocks.
+   program's captured call stream from an array, and (c) the same window drawing one quad
+   and one point. The floors keep glibc's default allocator settings; the programs set theirs
+   at start-up (rasterkit/heap.h), so the comparison with (b) includes that setting.
    Frames are counted by the swap_counter LD_PRELOAD library. Continuous programs (korvamin,
    zembrix) give frames per second, the word game (molvek) the time from a key event (XTEST)
    to the end of the swap of the frame it causes; all give the CPU time per frame of all
@@ -49,11 +50,9 @@ def program_info(name):
 
 
 # The windows of each program: the program itself; (a) the empty frame; (b) the program's call
-# stream replayed from an array; (c) a frame of one quad and one point, the least drawing that
-# makes the driver set up its pipeline for both kinds of primitive; and (t) the program again
-# with glibc's malloc told to keep large freed blocks (the change proposed in
-# docs/performance.md).
-VARIANTS = ("program", "empty", "replay", "first", "tuned")
+# stream replayed from an array; and (c) a frame of one quad and one point, the least drawing
+# that makes the driver set up its pipeline for both kinds of primitive.
+VARIANTS = ("program", "empty", "replay", "first")
 FIRST_STREAM = [  # op name, ints, floats; written in the format of bench/gl_stream.h
     ("Clear", (0x4100, 0, 0), (0, 0, 0)),
     ("Color3f", (0, 0, 0), (0, 0, 0)),
@@ -70,8 +69,6 @@ FIRST_STREAM = [  # op name, ints, floats; written in the format of bench/gl_str
     ("End", (0, 0, 0), (0, 0, 0)),
 ]
 POST_REDISPLAY = ("PostRedisplay", (0, 0, 0), (0, 0, 0))
-TUNED_MALLOC = {"GLIBC_TUNABLES":
-                "glibc.malloc.mmap_threshold=8388608:glibc.malloc.trim_threshold=67108864"}
 
 
 def median(values):
@@ -252,7 +249,6 @@ def variant_table(build, name, streams, first_streams):
         "empty": (base + (["--continuous"] if continuous else []), None, None),
         "replay": (base + ["--stream", streams[name]], None, None),
         "first": (base + ["--stream", first_streams[name]], None, None),
-        "tuned": (program, program_cwd, TUNED_MALLOC),
     }
 
 
@@ -351,15 +347,13 @@ def summarise(raw, cpu, calls):
         continuous = programs.PROGRAMS[name].continuous
         med = {v: {k: median(vals) for k, vals in figs.items()} for v, figs in variants.items()}
         row = {"program": name, "continuous": continuous, "calls": calls.get(name), "median": med}
-        for a, b in (("program", "replay"), ("program", "empty"), ("tuned", "program"),
-                     ("tuned", "replay")):
+        for a, b in (("program", "replay"), ("program", "empty")):
             row[f"rate_{a}_{b}"] = round_ratio(variants, a, b)
-        for a, b in (("program", "replay"), ("program", "empty"), ("tuned", "program")):
+        for a, b in (("program", "replay"), ("program", "empty")):
             row[f"cpu_{a}_{b}"] = round_ratio(variants, a, b, "cpu_us")
         for key in ("ttff_ms", "hwm_kib"):
             for b in ("empty", "first", "replay"):
                 row[f"{key}_program_{b}"] = round_ratio(variants, "program", b, key)
-            row[f"{key}_tuned_first"] = round_ratio(variants, "tuned", "first", key)
         # The real frame time: one frame's share of a second, or the whole key-to-frame time.
         prog = med["program"]
         frame_ns = 1e9 / prog["rate"] if continuous else prog["rate"] * 1e6
@@ -383,30 +377,28 @@ def print_report(rows, cpu, info, startups, reps, slices):
     print()
     print("Frames: frames per second (korvamin, zembrix: higher is better) or key-to-frame ms")
     print("(molvek: lower is better). (a) empty frame, (b) the program's call stream from an")
-    print("array, (t) the program with the malloc tuning. own CPU: the program's display against")
-    print("the null GL; share: that over the real frame time; (b) CPU: the floor's replay loop.")
-    print(f"{'program':9s} {'calls':>6s} {'program':>8s} {'(a)':>8s} {'(b)':>8s} {'(t)':>8s} "
-          f"{'p/(b)':>6s} {'p/(a)':>6s} {'t/p':>6s} {'t/(b)':>6s} {'own CPU':>9s} {'share':>6s} "
+    print("array. own CPU: the program's display against the null GL; share: that over the real")
+    print("frame time; (b) CPU: the floor's replay loop.")
+    print(f"{'program':9s} {'calls':>6s} {'program':>8s} {'(a)':>8s} {'(b)':>8s} "
+          f"{'p/(b)':>6s} {'p/(a)':>6s} {'own CPU':>9s} {'share':>6s} "
           f"{'(b) CPU':>9s}")
     for r in rows:
         m = r["median"]
         own = r["own_cpu_ns"] / 1e3 if r["own_cpu_ns"] else float("nan")
         floor = r["floor_cpu_ns"] / 1e3 if r["floor_cpu_ns"] else float("nan")
         print(f"{r['program']:9s} {r['calls']:6d} {m['program']['rate']:8.2f} "
-              f"{m['empty']['rate']:8.2f} {m['replay']['rate']:8.2f} {m['tuned']['rate']:8.2f} "
+              f"{m['empty']['rate']:8.2f} {m['replay']['rate']:8.2f} "
               f"{r['rate_program_replay']:6.3f} {r['rate_program_empty']:6.3f} "
-              f"{r['rate_tuned_program']:6.3f} {r['rate_tuned_replay']:6.3f} "
               f"{own:7.1f}us {100 * r['own_cpu_share']:5.2f}% {floor:7.1f}us")
     print()
     print("CPU time per frame of all the process's threads (us; lower is better)")
-    print(f"{'program':9s} {'program':>8s} {'(a)':>8s} {'(b)':>8s} {'(t)':>8s} {'p/(b)':>6s} "
-          f"{'p/(a)':>6s} {'t/p':>6s}")
+    print(f"{'program':9s} {'program':>8s} {'(a)':>8s} {'(b)':>8s} {'p/(b)':>6s} "
+          f"{'p/(a)':>6s}")
     for r in rows:
         m = r["median"]
         print(f"{r['program']:9s} " + " ".join(f"{m[v]['cpu_us']:8.0f}" for v in
-                                               ("program", "empty", "replay", "tuned")) +
-              f" {r['cpu_program_replay']:6.3f} {r['cpu_program_empty']:6.3f} "
-              f"{r['cpu_tuned_program']:6.3f}")
+                                               ("program", "empty", "replay")) +
+              f" {r['cpu_program_replay']:6.3f} {r['cpu_program_empty']:6.3f}")
     print()
     print("Start-up: time to the end of the first frame (ms) and peak resident memory VmHWM")
     print("(MiB). (c) one quad and one point per frame, in the same window.")
