@@ -190,8 +190,9 @@ def count_frames(client, seconds):
 def key_latencies(client, display, events, gap):
     """Times in ms from a key event sent through XTEST to the end of the swap it causes, and the
     CPU time in microseconds that all the client's threads spent per frame meanwhile."""
-    # Typing a letter and erasing it keeps the word game's state bounded: e, backspace, ...
-    codes = [display.keycode("e")[0], display.keycode("BackSpace")[0]]
+    # Two keys without a flag in the key table: each event redraws the board as it started, the
+    # frame that floor (b) replays. Typing a letter would put it on half of the measured frames.
+    codes = [display.keycode("1")[0], display.keycode("2")[0]]
     latencies = []
     frames0, cpu0 = client.swaps()[0], client.cpu_ns()
     for k in range(events):
