@@ -38,7 +38,7 @@ TEST_F(HeapTest, AfterOpenWindowAFourMegabyteBlockComesFromTheHeapAndStaysThereW
 
     // glibc's defaults map a block this large on its own and unmap it when it is freed.
     EXPECT_EQ(taken.hblks, before.hblks);
-    EXPECT_GE(taken.arena, before.arena + size);
+    EXPECT_GE(taken.uordblks, before.uordblks + size);
     // The default trim threshold would hand the freed top of the heap back to the kernel.
     EXPECT_EQ(freed.arena, taken.arena);
     EXPECT_GE(freed.fordblks, size);
