@@ -427,7 +427,8 @@ def machine():
                           capture_output=True, text=True).stdout
     return {"nproc": os.cpu_count(), "cpu": model, "mesa": mesa, "kernel": platform.release(),
             "date": time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime()),
-            "load": os.getloadavg()}
+            "load": os.getloadavg(),
+            "llvmpipe_threads": os.environ.get("LP_NUM_THREADS", "default")}
 
 
 def main():
@@ -442,7 +443,17 @@ def main():
     parser.add_argument("--min-time", type=float, default=0.2, help="Google Benchmark min time")
     parser.add_argument("--programs", default="korvamin,zembrix,molvek")
     parser.add_argument("--json", help="write the raw figures here")
+    parser.add_argument("--rasterizer-threads", default="1",
+                        help="llvmpipe's threads in every window (LP_NUM_THREADS), or 'default' "
+                        "for Mesa's own choice of one per core")
     args = parser.parse_args()
+
+    # With a rasterizer thread per core, every window spends most of its CPU time handing
+    # work to those threads and waiting for them, the same for the programs and their floors,
+    # which hides what a program itself changes; one thread also keeps the figures steadier on
+    # a loaded machine. The pixels are the same for any number of threads.
+    if args.rasterizer_threads != "default":
+        os.environ["LP_NUM_THREADS"] = args.rasterizer_threads
 
     args.build = os.path.abspath(args.build)
     names = [n for n in args.programs.split(",") if n]
@@ -462,6 +473,7 @@ def main():
     if args.json:
         with open(args.json, "w") as out:
             json.dump({"machine": machine(), "gl": info, "reps": args.reps,
+                       "rasterizer_threads": args.rasterizer_threads,
                        "startups": args.startups,
                        "slices": args.slices, "cpu_ns": cpu,
                        "raw": raw, "rows": rows}, out, indent=1)
