@@ -3,8 +3,10 @@
 # rasterkit_gl_headers carries the headers' include directories and links nothing, for code
 # that compiles against the headers and gets its entry points elsewhere (the toolkit, the GL
 # doubles, the swap counter). rasterkit_gl is the real stack that the programs link.
-find_package(OpenGL REQUIRED COMPONENTS OpenGL)
-find_package(GLUT REQUIRED)
+
+# GLOBAL: a project that adds this one with add_subdirectory links the same targets.
+find_package(OpenGL REQUIRED COMPONENTS OpenGL GLOBAL)
+find_package(GLUT REQUIRED GLOBAL)
 
 add_library(rasterkit_gl_headers INTERFACE)
 target_include_directories(rasterkit_gl_headers SYSTEM INTERFACE
