@@ -12,6 +12,11 @@ BUILD_DIR = os.environ.get("RASTERKIT_BUILD_DIR", os.path.join(SOURCE_DIR, "buil
 VERSION = os.environ.get("RASTERKIT_VERSION", "")
 CMAKE = os.environ.get("RASTERKIT_CMAKE", "cmake")
 CPACK = os.environ.get("RASTERKIT_CPACK", "cpack")
+# The compiler, flags and library directory of the build, for programs built against it.
+CXX = os.environ.get("RASTERKIT_CXX", "c++")
+CXX_FLAGS = os.environ.get("RASTERKIT_CXX_FLAGS", "")
+LINKER_FLAGS = os.environ.get("RASTERKIT_EXE_LINKER_FLAGS", "")
+LIBDIR = os.environ.get("RASTERKIT_INSTALL_LIBDIR", "lib")
 COMMAND_TIMEOUT = 600
 
 # Every file of an installed tree, relative to the prefix, and whether it is executable.

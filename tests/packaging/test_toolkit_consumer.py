@@ -1,0 +1,208 @@
+"""The toolkit as another project uses it: `cmake --install --component dev` into a scratch
+prefix, then the program in consumer/ built outside the source tree against that prefix with
+CMake's find_package and with pkg-config, and against the source tree added with
+add_subdirectory. Each build runs under an Xvfb server of its own and must show what it drew."""
+import collections
+import json
+import os
+import shlex
+import stat
+
+import pytest
+
+import packaging_support as ps
+from rktest.tools import require_tools
+from rktest.xserver import region
+
+CONSUMER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "consumer")
+
+BACKGROUND = (204, 51, 51)  # the clear colour (0.8, 0.2, 0.2)
+BLACK = (0, 0, 0)
+WHITE = (255, 255, 255)
+GLYPH = (1, 1, 1)
+GREEN = (0, 255, 0)
+BLUE = (0, 0, 255)
+
+# What the consumer draws, as (what, x0, y0, x1, y1, the one colour of the pixels x0..x1-1,
+# y0..y1-1): the parts that stay where they are, and the tile map before the view is panned.
+FIXED = [
+    ("background left of the panel", 0, 0, 10, 100, BACKGROUND),
+    ("background below the panel", 10, 70, 130, 100, BACKGROUND),
+    ("panel frame, left", 10, 10, 14, 70, BLACK),
+    ("panel frame, top", 10, 10, 110, 14, BLACK),
+    ("panel frame, bottom", 10, 66, 110, 70, BLACK),
+    ("panel inside, right of the digit", 60, 14, 106, 66, WHITE),
+    ("digit 1, top cell", 32, 20, 36, 24, GLYPH),
+    ("digit 1, foot", 24, 44, 44, 48, GLYPH),
+    ("digit 1, blank cells left of the top", 20, 20, 32, 24, WHITE),
+    ("image", 130, 50, 134, 53, GREEN),
+]
+SQUARE = [("square", 170, 60, 190, 90, BLUE)]
+SQUARE_WHILE_Z_HELD = [("square while z is held", 170, 60, 190, 90, GREEN)]
+MAP = [
+    ("background left of the map", 120, 10, 130, 30, BACKGROUND),
+    ("map, white cell", 130, 10, 150, 30, WHITE),
+    ("map, black cell", 150, 10, 170, 30, BLACK),
+    ("background right of the map", 170, 10, 200, 30, BACKGROUND),
+]
+# The map after one press and release of d: the frame of the press moves the view 2 pixels
+# to the right, the frame of the release does not move it.
+MAP_PANNED = [
+    ("background left of the map", 120, 10, 132, 30, BACKGROUND),
+    ("map, white cell", 132, 10, 152, 30, WHITE),
+    ("map, black cell", 152, 10, 172, 30, BLACK),
+    ("background right of the map", 172, 10, 200, 30, BACKGROUND),
+]
+PICTURE = FIXED + SQUARE + MAP
+
+# The files of the dev component, relative to the prefix; LIB stands for the library directory.
+DEV_FILES = {
+    "include/rasterkit/arith.h",
+    "include/rasterkit/font.h",
+    "include/rasterkit/glyph.h",
+    "include/rasterkit/grid.h",
+    "include/rasterkit/image.h",
+    "include/rasterkit/keys.h",
+    "include/rasterkit/panel.h",
+    "include/rasterkit/quad.h",
+    "include/rasterkit/rasterkit.h",
+    "include/rasterkit/startup.h",
+    "LIB/librasterkit.a",
+    "LIB/cmake/rasterkit/rasterkitConfig.cmake",
+    "LIB/cmake/rasterkit/rasterkitConfigVersion.cmake",
+    "LIB/cmake/rasterkit/rasterkitTargets.cmake",
+    "LIB/cmake/rasterkit/rasterkitTargets-CONFIG.cmake",
+    "LIB/pkgconfig/rasterkit.pc",
+}
+
+# The project's own warning options, which no consumer may inherit.
+PROJECT_WARNINGS = ("-Wall", "-Wextra", "-Werror")
+
+
+@pytest.fixture(scope="module")
+def prefix(tmp_path_factory):
+    """A scratch prefix that the dev component was installed into."""
+    root = str(tmp_path_factory.mktemp("toolkit") / "prefix")
+    ps.run(ps.CMAKE, "--install", ps.BUILD_DIR, "--component", "dev", "--prefix", root)
+    return root
+
+
+# A built consumer: how it was built, its binary and the command that compiled consumer.cpp.
+Consumer = collections.namedtuple("Consumer", ["how", "binary", "command"])
+
+
+def cmake_consumer(how, build_dir, *definitions):
+    """Configures and builds consumer/ in build_dir with the compiler and flags of the
+    toolkit's build (a sanitizer build's library needs its runtime in the program too)."""
+    ps.run(ps.CMAKE, "-S", CONSUMER, "-B", build_dir, f"-DCMAKE_CXX_COMPILER={ps.CXX}",
+           f"-DCMAKE_CXX_FLAGS={ps.CXX_FLAGS}", f"-DCMAKE_EXE_LINKER_FLAGS={ps.LINKER_FLAGS}",
+           "-DCMAKE_EXPORT_COMPILE_COMMANDS=ON", *definitions)
+    ps.run(ps.CMAKE, "--build", build_dir, "-j", "4")
+    with open(os.path.join(build_dir, "compile_commands.json")) as f:
+        commands = [c["command"] for c in json.load(f) if c["file"].endswith("consumer.cpp")]
+    assert len(commands) == 1, commands
+    return Consumer(how, os.path.join(build_dir, "consumer"), commands[0])
+
+
+def build_with_find_package(prefix, work):
+    return cmake_consumer("find_package", work, f"-DCMAKE_PREFIX_PATH={prefix}")
+
+
+def build_with_add_subdirectory(prefix, work):
+    return cmake_consumer("add_subdirectory", work, f"-DRASTERKIT_SUBPROJECT={ps.SOURCE_DIR}")
+
+
+def build_with_pkg_config(prefix, work):
+    require_tools("pkg-config")
+    env = dict(os.environ, PKG_CONFIG_PATH=os.path.join(prefix, ps.LIBDIR, "pkgconfig"))
+    flags = ps.run("pkg-config", "--cflags", "--libs", "rasterkit", env=env, text=True).stdout
+    os.makedirs(work)
+    binary = os.path.join(work, "consumer")
+    command = [ps.CXX, *shlex.split(ps.CXX_FLAGS), *shlex.split(ps.LINKER_FLAGS), "-o", binary,
+               os.path.join(CONSUMER, "consumer.cpp"), *shlex.split(flags)]
+    ps.run(*command)
+    return Consumer("pkg-config", binary, shlex.join(command))
+
+
+BUILDS = {
+    "find_package": build_with_find_package,
+    "pkg-config": build_with_pkg_config,
+    "add_subdirectory": build_with_add_subdirectory,
+}
+
+
+@pytest.fixture(scope="module", params=list(BUILDS))
+def consumer(request, prefix, tmp_path_factory):
+    """The consumer built one of the three ways."""
+    return BUILDS[request.param](prefix, str(tmp_path_factory.mktemp("consumer") / "build"))
+
+
+def start(program, binary):
+    prog = program("consumer", binary=binary)
+    prog.find_window(title="consumer")
+    return prog
+
+
+def mismatches(shot, boxes):
+    """The boxes of a picture table whose pixels are not all of the box's colour, with the
+    colours found there."""
+    return [(what, region(shot, x0, y0, x1, y1)) for what, x0, y0, x1, y1, colour in boxes
+            if region(shot, x0, y0, x1, y1) != {colour}]
+
+
+def shows(prog, boxes):
+    """Waits until the window shows the picture table `boxes`; fails with what differs."""
+    try:
+        return prog.screenshot_when(lambda shot: not mismatches(shot, boxes))
+    except AssertionError:
+        pytest.fail(f"{prog.name}: {mismatches(prog.screenshot(), boxes)}")
+
+
+def include_dirs(command):
+    """The include directories of a compiler command line."""
+    words = shlex.split(command)
+    found = []
+    for i, word in enumerate(words):
+        for flag in ("-I", "-isystem"):
+            if word == flag:
+                found.append(words[i + 1])
+            elif word.startswith(flag) and len(word) > len(flag):
+                found.append(word[len(flag):])
+    return [os.path.realpath(d) for d in found]
+
+
+def test_installs_the_headers_library_cmake_package_and_pkg_config_file(prefix):
+    installed = ps.files_under(prefix)
+    targets = [f for f in installed if os.path.basename(f).startswith("rasterkitTargets-")]
+    assert len(targets) == 1, installed
+    config = os.path.basename(targets[0])[len("rasterkitTargets-"):-len(".cmake")]
+    expected = {f.replace("LIB/", ps.LIBDIR + "/").replace("CONFIG", config) for f in DEV_FILES}
+    assert installed == expected
+    for relative in installed:
+        assert stat.S_IMODE(os.stat(os.path.join(prefix, relative)).st_mode) == 0o644, relative
+
+
+def test_consumer_shows_what_it_drew(consumer, program):
+    prog = start(program, consumer.binary)
+    assert shows(prog, PICTURE).size == (200, 100)
+
+
+def test_key_table_and_view_pan_reach_the_consumer(consumer, program):
+    prog = start(program, consumer.binary)
+    shows(prog, PICTURE)
+    prog.focus()
+    prog.key_down("z")
+    shows(prog, FIXED + SQUARE_WHILE_Z_HELD + MAP)
+    prog.key_up("z")
+    shows(prog, PICTURE)
+    prog.tap("d")
+    shows(prog, FIXED + SQUARE + MAP_PANNED)
+
+
+def test_consumer_gets_no_warning_options_and_no_build_tree_headers(consumer, prefix):
+    assert [w for w in PROJECT_WARNINGS if w in shlex.split(consumer.command)] == []
+    if consumer.how != "add_subdirectory":
+        trees = [os.path.realpath(ps.SOURCE_DIR), os.path.realpath(ps.BUILD_DIR)]
+        found = include_dirs(consumer.command)
+        assert [d for d in found if any(d.startswith(t + os.sep) or d == t for t in trees)] == []
+        assert os.path.realpath(os.path.join(prefix, "include")) in found
