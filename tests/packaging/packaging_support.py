@@ -3,10 +3,12 @@ the installed layout both the install and the package tests expect."""
 import os
 import subprocess
 
+import pytest
 from PIL import Image
 
 from rktest.programs import SOURCE_DIR
 from rktest.tables import cpp_table
+from rktest.xserver import region
 
 BUILD_DIR = os.environ.get("RASTERKIT_BUILD_DIR", os.path.join(SOURCE_DIR, "build"))
 VERSION = os.environ.get("RASTERKIT_VERSION", "")
@@ -41,6 +43,40 @@ INSTALLED_FILES = {
 def run(*args, **kwargs):
     kwargs.setdefault("timeout", COMMAND_TIMEOUT)
     return subprocess.run(list(args), check=True, capture_output=True, **kwargs)
+
+
+def install_toolkit(prefix):
+    """Installs the toolkit (the dev component of the build) into prefix."""
+    run(CMAKE, "--install", BUILD_DIR, "--component", "dev", "--prefix", prefix)
+
+
+def build_cmake_project(source_dir, build_dir, *definitions):
+    """Configures and builds the CMake project at source_dir in build_dir with the compiler and
+    flags of this build (a sanitizer build's library needs its runtime in the program too),
+    writing compile_commands.json."""
+    run(CMAKE, "-S", source_dir, "-B", build_dir, f"-DCMAKE_CXX_COMPILER={CXX}",
+        f"-DCMAKE_CXX_FLAGS={CXX_FLAGS}", f"-DCMAKE_EXE_LINKER_FLAGS={LINKER_FLAGS}",
+        "-DCMAKE_EXPORT_COMPILE_COMMANDS=ON", *definitions)
+    run(CMAKE, "--build", build_dir, "-j", "4")
+
+
+def mismatches(shot, boxes):
+    """The boxes of a picture table, (what, x0, y0, x1, y1, colours), whose pixels x0..x1-1,
+    y0..y1-1 do not have exactly those colours (one colour, or a set of them), with the
+    colours found there."""
+    found = [(what, region(shot, x0, y0, x1, y1), colours)
+             for what, x0, y0, x1, y1, colours in boxes]
+    return [(what, seen) for what, seen, colours in found
+            if seen != (colours if isinstance(colours, set) else {colours})]
+
+
+def shows(prog, boxes):
+    """Waits until the program's window shows the picture table `boxes` and returns that
+    screenshot; fails with what differs."""
+    try:
+        return prog.screenshot_when(lambda shot: not mismatches(shot, boxes))
+    except AssertionError:
+        pytest.fail(f"{prog.name}: {mismatches(prog.screenshot(), boxes)}")
 
 
 def files_under(root):

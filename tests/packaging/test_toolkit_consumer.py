@@ -12,7 +12,6 @@ import pytest
 
 import packaging_support as ps
 from rktest.tools import require_tools
-from rktest.xserver import region
 
 CONSUMER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "consumer")
 
@@ -83,7 +82,7 @@ PROJECT_WARNINGS = ("-Wall", "-Wextra", "-Werror")
 def prefix(tmp_path_factory):
     """A scratch prefix that the dev component was installed into."""
     root = str(tmp_path_factory.mktemp("toolkit") / "prefix")
-    ps.run(ps.CMAKE, "--install", ps.BUILD_DIR, "--component", "dev", "--prefix", root)
+    ps.install_toolkit(root)
     return root
 
 
@@ -92,12 +91,8 @@ Consumer = collections.namedtuple("Consumer", ["how", "binary", "command"])
 
 
 def cmake_consumer(how, build_dir, *definitions):
-    """Configures and builds consumer/ in build_dir with the compiler and flags of the
-    toolkit's build (a sanitizer build's library needs its runtime in the program too)."""
-    ps.run(ps.CMAKE, "-S", CONSUMER, "-B", build_dir, f"-DCMAKE_CXX_COMPILER={ps.CXX}",
-           f"-DCMAKE_CXX_FLAGS={ps.CXX_FLAGS}", f"-DCMAKE_EXE_LINKER_FLAGS={ps.LINKER_FLAGS}",
-           "-DCMAKE_EXPORT_COMPILE_COMMANDS=ON", *definitions)
-    ps.run(ps.CMAKE, "--build", build_dir, "-j", "4")
+    """Builds consumer/ with CMake in build_dir."""
+    ps.build_cmake_project(CONSUMER, build_dir, *definitions)
     with open(os.path.join(build_dir, "compile_commands.json")) as f:
         commands = [c["command"] for c in json.load(f) if c["file"].endswith("consumer.cpp")]
     assert len(commands) == 1, commands
@@ -143,21 +138,6 @@ def start(program, binary):
     return prog
 
 
-def mismatches(shot, boxes):
-    """The boxes of a picture table whose pixels are not all of the box's colour, with the
-    colours found there."""
-    return [(what, region(shot, x0, y0, x1, y1)) for what, x0, y0, x1, y1, colour in boxes
-            if region(shot, x0, y0, x1, y1) != {colour}]
-
-
-def shows(prog, boxes):
-    """Waits until the window shows the picture table `boxes`; fails with what differs."""
-    try:
-        return prog.screenshot_when(lambda shot: not mismatches(shot, boxes))
-    except AssertionError:
-        pytest.fail(f"{prog.name}: {mismatches(prog.screenshot(), boxes)}")
-
-
 def include_dirs(command):
     """The include directories of a compiler command line."""
     words = shlex.split(command)
@@ -184,19 +164,19 @@ def test_installs_the_headers_library_cmake_package_and_pkg_config_file(prefix):
 
 def test_consumer_shows_what_it_drew(consumer, program):
     prog = start(program, consumer.binary)
-    assert shows(prog, PICTURE).size == (200, 100)
+    assert ps.shows(prog, PICTURE).size == (200, 100)
 
 
 def test_key_table_and_view_pan_reach_the_consumer(consumer, program):
     prog = start(program, consumer.binary)
-    shows(prog, PICTURE)
+    ps.shows(prog, PICTURE)
     prog.focus()
     prog.key_down("z")
-    shows(prog, FIXED + SQUARE_WHILE_Z_HELD + MAP)
+    ps.shows(prog, FIXED + SQUARE_WHILE_Z_HELD + MAP)
     prog.key_up("z")
-    shows(prog, PICTURE)
+    ps.shows(prog, PICTURE)
     prog.tap("d")
-    shows(prog, FIXED + SQUARE + MAP_PANNED)
+    ps.shows(prog, FIXED + SQUARE + MAP_PANNED)
 
 
 def test_consumer_gets_no_warning_options_and_no_build_tree_headers(consumer, prefix):
