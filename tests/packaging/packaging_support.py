@@ -14,6 +14,12 @@ BUILD_DIR = os.environ.get("RASTERKIT_BUILD_DIR", os.path.join(SOURCE_DIR, "buil
 VERSION = os.environ.get("RASTERKIT_VERSION", "")
 CMAKE = os.environ.get("RASTERKIT_CMAKE", "cmake")
 CPACK = os.environ.get("RASTERKIT_CPACK", "cpack")
+# Colours of the toolkit's drawing as a screenshot shows them: black and white panels and grid
+# cells, and the near-black of glyph cells.
+BLACK = (0, 0, 0)
+WHITE = (255, 255, 255)
+GLYPH = (1, 1, 1)
+
 # The compiler, flags and library directory of the build, for programs built against it.
 CXX = os.environ.get("RASTERKIT_CXX", "c++")
 CXX_FLAGS = os.environ.get("RASTERKIT_CXX_FLAGS", "")

@@ -16,9 +16,6 @@ from rktest.tools import require_tools
 CONSUMER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "consumer")
 
 BACKGROUND = (204, 51, 51)  # the clear colour (0.8, 0.2, 0.2)
-BLACK = (0, 0, 0)
-WHITE = (255, 255, 255)
-GLYPH = (1, 1, 1)
 GREEN = (0, 255, 0)
 BLUE = (0, 0, 255)
 
@@ -27,34 +24,34 @@ BLUE = (0, 0, 255)
 FIXED = [
     ("background left of the panel", 0, 0, 10, 100, BACKGROUND),
     ("background below the panel", 10, 70, 130, 100, BACKGROUND),
-    ("panel frame, left", 10, 10, 14, 70, BLACK),
-    ("panel frame, top", 10, 10, 110, 14, BLACK),
-    ("panel frame, right", 106, 10, 110, 70, BLACK),
-    ("panel frame, bottom", 10, 66, 110, 70, BLACK),
+    ("panel frame, left", 10, 10, 14, 70, ps.BLACK),
+    ("panel frame, top", 10, 10, 110, 14, ps.BLACK),
+    ("panel frame, right", 106, 10, 110, 70, ps.BLACK),
+    ("panel frame, bottom", 10, 66, 110, 70, ps.BLACK),
     ("background right of the panel", 110, 40, 130, 100, BACKGROUND),
-    ("panel inside, above the digit", 14, 14, 106, 20, WHITE),
-    ("panel inside, left of the digit", 14, 14, 24, 66, WHITE),
-    ("panel inside, right of the digit", 48, 14, 106, 66, WHITE),
-    ("panel inside, below the digit", 14, 48, 106, 66, WHITE),
-    ("digit 1, top cell", 32, 20, 36, 24, GLYPH),
-    ("digit 1, foot", 24, 44, 44, 48, GLYPH),
-    ("digit 1, blank cells left of the top", 20, 20, 32, 24, WHITE),
+    ("panel inside, above the digit", 14, 14, 106, 20, ps.WHITE),
+    ("panel inside, left of the digit", 14, 14, 24, 66, ps.WHITE),
+    ("panel inside, right of the digit", 48, 14, 106, 66, ps.WHITE),
+    ("panel inside, below the digit", 14, 48, 106, 66, ps.WHITE),
+    ("digit 1, top cell", 32, 20, 36, 24, ps.GLYPH),
+    ("digit 1, foot", 24, 44, 44, 48, ps.GLYPH),
+    ("digit 1, blank cells left of the top", 20, 20, 32, 24, ps.WHITE),
     ("image", 130, 50, 134, 53, GREEN),
 ]
 SQUARE = [("square", 170, 60, 190, 90, BLUE)]
 SQUARE_WHILE_Z_HELD = [("square while z is held", 170, 60, 190, 90, GREEN)]
 MAP = [
     ("background left of the map", 120, 10, 130, 30, BACKGROUND),
-    ("map, white cell", 130, 10, 150, 30, WHITE),
-    ("map, black cell", 150, 10, 170, 30, BLACK),
+    ("map, white cell", 130, 10, 150, 30, ps.WHITE),
+    ("map, black cell", 150, 10, 170, 30, ps.BLACK),
     ("background right of the map", 170, 10, 200, 30, BACKGROUND),
 ]
 # The map after one press and release of d: the frame of the press moves the view 2 pixels
 # to the right, the frame of the release does not move it.
 MAP_PANNED = [
     ("background left of the map", 120, 10, 132, 30, BACKGROUND),
-    ("map, white cell", 132, 10, 152, 30, WHITE),
-    ("map, black cell", 152, 10, 172, 30, BLACK),
+    ("map, white cell", 132, 10, 152, 30, ps.WHITE),
+    ("map, black cell", 152, 10, 172, 30, ps.BLACK),
     ("background right of the map", 172, 10, 200, 30, BACKGROUND),
 ]
 PICTURE = FIXED + SQUARE + MAP
@@ -81,14 +78,6 @@ DEV_FILES = {
 
 # The project's own warning options, which no consumer may inherit.
 PROJECT_WARNINGS = ("-Wall", "-Wextra", "-Werror")
-
-
-@pytest.fixture(scope="module")
-def prefix(tmp_path_factory):
-    """A scratch prefix that the dev component was installed into."""
-    root = str(tmp_path_factory.mktemp("toolkit") / "prefix")
-    ps.install_toolkit(root)
-    return root
 
 
 # A built consumer: how it was built, its binary and the command that compiled consumer.cpp.
@@ -132,9 +121,10 @@ BUILDS = {
 
 
 @pytest.fixture(scope="module", params=list(BUILDS))
-def consumer(request, prefix, tmp_path_factory):
+def consumer(request, toolkit_prefix, tmp_path_factory):
     """The consumer built one of the three ways."""
-    return BUILDS[request.param](prefix, str(tmp_path_factory.mktemp("consumer") / "build"))
+    work = str(tmp_path_factory.mktemp("consumer") / "build")
+    return BUILDS[request.param](toolkit_prefix, work)
 
 
 def start(program, binary):
@@ -156,15 +146,16 @@ def include_dirs(command):
     return [os.path.realpath(d) for d in found]
 
 
-def test_installs_the_headers_library_cmake_package_and_pkg_config_file(prefix):
-    installed = ps.files_under(prefix)
+def test_installs_the_headers_library_cmake_package_and_pkg_config_file(toolkit_prefix):
+    installed = ps.files_under(toolkit_prefix)
     targets = [f for f in installed if os.path.basename(f).startswith("rasterkitTargets-")]
     assert len(targets) == 1, installed
     config = os.path.basename(targets[0])[len("rasterkitTargets-"):-len(".cmake")]
     expected = {f.replace("LIB/", ps.LIBDIR + "/").replace("CONFIG", config) for f in DEV_FILES}
     assert installed == expected
     for relative in installed:
-        assert stat.S_IMODE(os.stat(os.path.join(prefix, relative)).st_mode) == 0o644, relative
+        mode = stat.S_IMODE(os.stat(os.path.join(toolkit_prefix, relative)).st_mode)
+        assert mode == 0o644, relative
 
 
 def test_consumer_shows_what_it_drew(consumer, program):
@@ -184,10 +175,10 @@ def test_key_table_and_view_pan_reach_the_consumer(consumer, program):
     ps.shows(prog, FIXED + SQUARE + MAP_PANNED)
 
 
-def test_consumer_gets_no_warning_options_and_no_build_tree_headers(consumer, prefix):
+def test_consumer_gets_no_warning_options_and_no_build_tree_headers(consumer, toolkit_prefix):
     assert [w for w in PROJECT_WARNINGS if w in shlex.split(consumer.command)] == []
     if consumer.how != "add_subdirectory":
         trees = [os.path.realpath(ps.SOURCE_DIR), os.path.realpath(ps.BUILD_DIR)]
         found = include_dirs(consumer.command)
         assert [d for d in found if any(d.startswith(t + os.sep) or d == t for t in trees)] == []
-        assert os.path.realpath(os.path.join(prefix, "include")) in found
+        assert os.path.realpath(os.path.join(toolkit_prefix, "include")) in found

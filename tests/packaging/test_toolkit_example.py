@@ -9,9 +9,6 @@ import pytest
 import packaging_support as ps
 
 BACKGROUND = (51, 102, 204)  # the clear colour (0.2, 0.4, 0.8)
-BLACK = (0, 0, 0)
-WHITE = (255, 255, 255)
-GLYPH = (1, 1, 1)
 
 # The picture as (what, x0, y0, x1, y1, the colour or set of colours of the pixels x0..x1-1,
 # y0..y1-1): the 360 x 110 panel at (20, 20) in a 2-pixel frame, the caption in 3-pixel cells,
@@ -19,33 +16,25 @@ GLYPH = (1, 1, 1)
 PANEL = [
     ("background above the panel", 0, 0, 400, 20, BACKGROUND),
     ("background between the panel and the grid", 0, 130, 400, 162, BACKGROUND),
-    ("panel frame, left", 20, 20, 22, 130, BLACK),
-    ("panel frame, top", 20, 20, 380, 22, BLACK),
-    ("panel frame, right", 378, 20, 380, 130, BLACK),
-    ("panel inside, above the caption", 22, 22, 378, 40, WHITE),
-    ("caption", 40, 40, 256, 61, {WHITE, GLYPH}),
-    ("panel inside, right of the caption", 256, 40, 378, 90, WHITE),
-    ("value bar, left edge", 40, 90, 41, 110, BLACK),
-    ("value bar, the filled half", 41, 91, 199, 109, WHITE),
-    ("value bar, the empty half", 200, 90, 360, 110, BLACK),
+    ("panel frame, left", 20, 20, 22, 130, ps.BLACK),
+    ("panel frame, top", 20, 20, 380, 22, ps.BLACK),
+    ("panel frame, right", 378, 20, 380, 130, ps.BLACK),
+    ("panel inside, above the caption", 22, 22, 378, 40, ps.WHITE),
+    ("caption", 40, 40, 256, 61, {ps.WHITE, ps.GLYPH}),
+    ("panel inside, right of the caption", 256, 40, 378, 90, ps.WHITE),
+    ("value bar, left edge", 40, 90, 41, 110, ps.BLACK),
+    ("value bar, the filled half", 41, 91, 199, 109, ps.WHITE),
+    ("value bar, the empty half", 200, 90, 360, 110, ps.BLACK),
 ]
 GRID = [
     ("background left of the grid", 0, 162, 120, 240, BACKGROUND),
-    ("grid, top-left cell", 122, 162, 158, 198, WHITE),
+    ("grid, top-left cell", 122, 162, 158, 198, ps.WHITE),
     ("grid, inset between the first two columns", 158, 162, 162, 238, BACKGROUND),
-    ("grid, top cell of the second column", 162, 162, 198, 198, BLACK),
-    ("grid, bottom-left cell", 122, 202, 158, 238, BLACK),
+    ("grid, top cell of the second column", 162, 162, 198, 198, ps.BLACK),
+    ("grid, bottom-left cell", 122, 202, 158, 238, ps.BLACK),
 ]
 # Once the view has moved right by any number of pixels, the grid's left edge has left x 123.
 GRID_MOVED_RIGHT = [("background where the grid's left edge was", 120, 162, 124, 238, BACKGROUND)]
-
-
-@pytest.fixture(scope="module")
-def prefix(tmp_path_factory):
-    """A scratch prefix that the dev component was installed into."""
-    root = str(tmp_path_factory.mktemp("toolkit") / "prefix")
-    ps.install_toolkit(root)
-    return root
 
 
 def built_in_tree(prefix, work):
@@ -53,7 +42,8 @@ def built_in_tree(prefix, work):
 
 
 def built_on_its_own(prefix, work):
-    ps.build_cmake_project(os.path.join(ps.SOURCE_DIR, "examples"), work, f"-DCMAKE_PREFIX_PATH={prefix}")
+    ps.build_cmake_project(os.path.join(ps.SOURCE_DIR, "examples"), work,
+                           f"-DCMAKE_PREFIX_PATH={prefix}")
     return os.path.join(work, "rasterkit_example")
 
 
@@ -61,9 +51,10 @@ BUILDS = {"in the tree": built_in_tree, "on its own": built_on_its_own}
 
 
 @pytest.fixture(scope="module", params=list(BUILDS))
-def example(request, prefix, tmp_path_factory):
+def example(request, toolkit_prefix, tmp_path_factory):
     """The example's binary, built one of the two ways."""
-    return BUILDS[request.param](prefix, str(tmp_path_factory.mktemp("example") / "build"))
+    work = str(tmp_path_factory.mktemp("example") / "build")
+    return BUILDS[request.param](toolkit_prefix, work)
 
 
 def test_example_shows_its_panel_caption_value_bar_and_grid(example, program):
