@@ -14,6 +14,8 @@ BUILD_DIR = os.environ.get("RASTERKIT_BUILD_DIR", os.path.join(SOURCE_DIR, "buil
 VERSION = os.environ.get("RASTERKIT_VERSION", "")
 CMAKE = os.environ.get("RASTERKIT_CMAKE", "cmake")
 CPACK = os.environ.get("RASTERKIT_CPACK", "cpack")
+COMMAND_TIMEOUT = 600
+
 # Colours of the toolkit's drawing as a screenshot shows them: black and white panels and grid
 # cells, and the near-black of glyph cells.
 BLACK = (0, 0, 0)
@@ -25,7 +27,6 @@ CXX = os.environ.get("RASTERKIT_CXX", "c++")
 CXX_FLAGS = os.environ.get("RASTERKIT_CXX_FLAGS", "")
 LINKER_FLAGS = os.environ.get("RASTERKIT_EXE_LINKER_FLAGS", "")
 LIBDIR = os.environ.get("RASTERKIT_INSTALL_LIBDIR", "lib")
-COMMAND_TIMEOUT = 600
 
 # Every file of an installed tree, relative to the prefix, and whether it is executable.
 INSTALLED_FILES = {
