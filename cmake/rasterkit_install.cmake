@@ -25,6 +25,7 @@ set(rasterkitPublicHeaders
     ${PROJECT_SOURCE_DIR}/rasterkit/font.h
     ${PROJECT_SOURCE_DIR}/rasterkit/glyph.h
     ${PROJECT_SOURCE_DIR}/rasterkit/grid.h
+    ${PROJECT_SOURCE_DIR}/rasterkit/heap.h
     ${PROJECT_SOURCE_DIR}/rasterkit/image.h
     ${PROJECT_SOURCE_DIR}/rasterkit/keys.h
     ${PROJECT_SOURCE_DIR}/rasterkit/panel.h

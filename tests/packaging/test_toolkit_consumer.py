@@ -62,6 +62,7 @@ DEV_FILES = {
     "include/rasterkit/font.h",
     "include/rasterkit/glyph.h",
     "include/rasterkit/grid.h",
+    "include/rasterkit/heap.h",
     "include/rasterkit/image.h",
     "include/rasterkit/keys.h",
     "include/rasterkit/panel.h",
