@@ -260,7 +260,7 @@ def rotated(items, k):
 
 
 def run_windows(build, names, streams, first_streams, startups, reps, slices, seconds, events,
-                gap):
+                gap, frame_env):
     """Start-up, frame rate and key-to-frame figures of every program and its floors.
 
     Start-up: in each of `startups` rounds every window is started alone, in turn, and timed
@@ -268,7 +268,7 @@ def run_windows(build, names, streams, first_streams, startups, reps, slices, se
     `reps` repetitions the windows of a program (VARIANTS) are all started in a fresh Xvfb and
     stopped (SIGSTOP); then they take turns, `slices` rounds of them: one window is raised,
     continued and measured while the others stay stopped, so a change in the machine's load
-    between rounds hits all of them alike.
+    between rounds hits all of them alike; these windows get frame_env in their environment.
     """
     swap_library = os.path.join(build, "bench", "libswap_counter.so")
     raw = {name: {v: {"ttff_ms": [], "hwm_kib": [], "rate": [], "cpu_us": []} for v in VARIANTS}
@@ -300,7 +300,7 @@ def run_windows(build, names, streams, first_streams, startups, reps, slices, se
                 for variant in order:
                     argv, cwd_v, env = variants[variant]
                     client = stack.enter_context(Client(display, argv, swap_library, cwd=cwd_v,
-                                                        env=env))
+                                                        env=dict(env or {}, **frame_env)))
                     client.wait_swaps(1)
                     # The programs and their floors share titles, so each window is found
                     # right after it starts.
@@ -366,9 +366,11 @@ def summarise(raw, cpu, calls):
     return rows
 
 
-def print_report(rows, cpu, info, startups, reps, slices):
+def print_report(rows, cpu, info, startups, reps, slices, threads):
     print()
     print(f"GL: {info}")
+    print(f"llvmpipe threads: {threads} in the frame rounds (--rasterizer-threads), Mesa's "
+          "default in the start-up rounds.")
     print(f"{startups} start-up rounds, {reps} runs of {slices} frame rounds; figures are "
           "medians, ratios are medians of the ratios within a round.")
     print()
@@ -427,8 +429,7 @@ def machine():
                           capture_output=True, text=True).stdout
     return {"nproc": os.cpu_count(), "cpu": model, "mesa": mesa, "kernel": platform.release(),
             "date": time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime()),
-            "load": os.getloadavg(),
-            "llvmpipe_threads": os.environ.get("LP_NUM_THREADS", "default")}
+            "load": os.getloadavg()}
 
 
 def main():
@@ -448,12 +449,14 @@ def main():
                         "for Mesa's own choice of one per core")
     args = parser.parse_args()
 
-    # With a rasterizer thread per core, every window spends most of its CPU time handing
-    # work to those threads and waiting for them, the same for the programs and their floors,
-    # which hides what a program itself changes; one thread also keeps the figures steadier on
-    # a loaded machine. The pixels are the same for any number of threads.
+    # With a rasterizer thread per core, every window spends most of its CPU time per frame
+    # handing work to those threads and waiting for them, the same for the programs and their
+    # floors, which hides what a program itself changes; one thread also keeps the figures
+    # steadier on a loaded machine. The pixels are the same for any number of threads.
+    # Start-up is timed as a user starts a program, with Mesa's own choice.
+    frame_env = {}
     if args.rasterizer_threads != "default":
-        os.environ["LP_NUM_THREADS"] = args.rasterizer_threads
+        frame_env["LP_NUM_THREADS"] = args.rasterizer_threads
 
     args.build = os.path.abspath(args.build)
     names = [n for n in args.programs.split(",") if n]
@@ -467,9 +470,11 @@ def main():
         cpu = run_cpu_benches(args.build, binaries, args.reps, args.min_time, streams)
         print("Real windows under Xvfb ...", flush=True)
         raw, info = run_windows(args.build, names, streams, first_streams, args.startups,
-                                args.reps, args.slices, args.seconds, args.events, args.gap)
+                                args.reps, args.slices, args.seconds, args.events, args.gap,
+                                frame_env)
     rows = summarise(raw, cpu, calls)
-    print_report(rows, cpu, info, args.startups, args.reps, args.slices)
+    print_report(rows, cpu, info, args.startups, args.reps, args.slices,
+                 args.rasterizer_threads)
     if args.json:
         with open(args.json, "w") as out:
             json.dump({"machine": machine(), "gl": info, "reps": args.reps,
