@@ -16,11 +16,12 @@ jobs=${RASTERKIT_JOBS:-$(($(nproc) < 8 ? $(nproc) : 8))}
 
 # The compiler and linker flags Debian builds its packages with, all hardening included
 # (bindnow as well), and no build type of CMake's own on top, as Debian's CMake builds do.
+# A fresh configuration each time, so that no setting of an earlier one stays in the tree.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 
-cmake -S "$root" -B "$tree" \
+cmake --fresh -S "$root" -B "$tree" \
     -DCMAKE_BUILD_TYPE=None \
     "-DCMAKE_CXX_FLAGS=$cxxflags" \
     "-DCMAKE_EXE_LINKER_FLAGS=$ldflags" \
