@@ -11,13 +11,14 @@
 // Modules
 //----------------------------------------------------------------------------------
 
-#include "rasterkit/arith.h"   // wrapping sums and products, saturating float truncation
-#include "rasterkit/font.h"    // the toolkit font's glyph tables and fontGlyph
-#include "rasterkit/glyph.h"   // render8Bit, renderString and the glyph cell size tileScale
-#include "rasterkit/grid.h"    // drawMap, updatePan and the view offset panX, panY
-#include "rasterkit/heap.h"    // keepFreedBlocks and its allocator thresholds
-#include "rasterkit/image.h"   // renderTexture
-#include "rasterkit/keys.h"    // the Keys table and the ButtonsDown, ButtonsUp callbacks
-#include "rasterkit/panel.h"   // drawRect, rectObject, updateRectObject and drawStatusBar
-#include "rasterkit/quad.h"    // drawQuad
-#include "rasterkit/startup.h" // openWindow, setupView and registerCallbacks
+#include "rasterkit/arith.h"        // wrapping sums and products, saturating float truncation
+#include "rasterkit/font.h"         // the toolkit font's glyph tables and fontGlyph
+#include "rasterkit/glyph.h"        // render8Bit, renderString and the glyph cell size tileScale
+#include "rasterkit/grid.h"         // drawMap, updatePan and the view offset panX, panY
+#include "rasterkit/heap.h"         // keepFreedBlocks and its allocator thresholds
+#include "rasterkit/image.h"        // renderTexture
+#include "rasterkit/keys.h"         // the Keys table and the ButtonsDown, ButtonsUp callbacks
+#include "rasterkit/panel.h"        // drawRect, rectObject, updateRectObject and drawStatusBar
+#include "rasterkit/quad.h"         // drawQuad
+#include "rasterkit/startup.h"      // openWindow, setupView and registerCallbacks
+#include "rasterkit/window_class.h" // windowClassNames and nameWindowClass

@@ -15,6 +15,7 @@ from rktest.programs import PROGRAMS
 from rktest.tools import require_tools
 
 PACKAGE = "rasterkit-games"
+DEV_PACKAGE = "librasterkit-dev"
 PACKAGE_DIR = os.environ.get("RASTERKIT_PACKAGE_DIR", os.path.join(ps.BUILD_DIR, "package"))
 
 
@@ -222,3 +223,77 @@ def test_molvek_manual_page_names_the_packaged_word_list(package):
     with gzip.open(package.path("share/man/man6/molvek.6.gz"), "rt") as f:
         assert ".I /usr/share/molvek/wordlist.txt\n" in f.read()
     assert os.path.isfile(package.path("share/molvek/wordlist.txt"))
+
+
+# The development package: the toolkit's headers, static library, CMake package and .pc file.
+
+@pytest.fixture(scope="module")
+def dev_package(tmp_path_factory):
+    return Package(DEV_PACKAGE, str(tmp_path_factory.mktemp("dev")))
+
+
+def test_dev_package_lintian_reports_nothing(dev_package):
+    require_tools("lintian")
+    assert lintian_tags(dev_package.deb) == []
+
+
+def test_dev_package_control_fields(dev_package):
+    expected = {
+        "Package": DEV_PACKAGE,
+        "Version": ps.VERSION,
+        "Architecture": dev_package.arch,
+        "Section": "libdevel",
+        "Priority": "optional",
+    }
+    assert {name: dev_package.field(name) for name in expected} == expected
+    summary, *long_lines = dev_package.field("Description").split("\n")
+    assert "development files" in summary
+    assert long_lines and all(line.startswith(" ") and len(line) <= 80 for line in long_lines)
+
+
+def multiarch_libdir(package):
+    """The package's library directory, lib/<multiarch triplet>."""
+    (found,) = glob.glob(package.path("lib/*/librasterkit.a"))
+    return os.path.dirname(found)
+
+
+def test_dev_package_holds_the_toolkit_with_its_documents(dev_package):
+    libdir = multiarch_libdir(dev_package)
+    for path in [os.path.join(libdir, "librasterkit.a"),
+                 os.path.join(libdir, "pkgconfig", "rasterkit.pc"),
+                 os.path.join(libdir, "cmake", "rasterkit", "rasterkitConfig.cmake"),
+                 os.path.join(libdir, "cmake", "rasterkit", "rasterkitConfigVersion.cmake"),
+                 dev_package.path("include/rasterkit/rasterkit.h"),
+                 dev_package.path(f"share/doc/{DEV_PACKAGE}/copyright"),
+                 dev_package.path(f"share/doc/{DEV_PACKAGE}/changelog.gz")]:
+        assert os.path.isfile(path), path
+    # Stripped as Debian strips a static library: no debug information, no compiler versions.
+    sections = ps.run("readelf", "-S", "-W", os.path.join(libdir, "librasterkit.a"),
+                      text=True).stdout
+    assert ".text" in sections
+    assert ".debug_" not in sections and ".comment" not in sections
+
+
+def test_dev_package_has_the_copyright_file_and_changelog_of_the_games(dev_package, package):
+    for document in ["copyright", "changelog.gz"]:
+        with open(dev_package.path(f"share/doc/{DEV_PACKAGE}/{document}"), "rb") as dev, \
+                open(package.path(f"share/doc/{PACKAGE}/{document}"), "rb") as games:
+            assert dev.read() == games.read(), document
+
+
+def test_dev_package_depends_names_the_package_of_every_library_a_consumer_links(dev_package):
+    require_tools("pkg-config")
+    libdir = multiarch_libdir(dev_package)
+    flags = ps.run("pkg-config", "--libs", "rasterkit", text=True,
+                   env=dict(os.environ, PKG_CONFIG_PATH=os.path.join(libdir, "pkgconfig"))
+                   ).stdout
+    libraries = set(re.findall(r"(?:^|\s)-l(\S+)", flags)) - {"rasterkit"}
+    assert {"GL", "GLU", "glut", "GLX", "X11"} <= libraries, flags
+    alternatives = depends_alternatives(dev_package.field("Depends"))
+    for library in sorted(libraries):
+        # The development link, lib<name>.so, as the linker finds it (not the library it names).
+        linked = os.path.normpath(
+            ps.run("c++", f"-print-file-name=lib{library}.so", text=True).stdout.strip())
+        owner = owning_package(linked)
+        assert any(owner in names for names in alternatives), \
+            f"lib{library}.so is in {owner}, not in Depends"
