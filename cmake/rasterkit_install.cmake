@@ -32,13 +32,14 @@ set(rasterkitPublicHeaders
     ${PROJECT_SOURCE_DIR}/rasterkit/quad.h
     ${PROJECT_SOURCE_DIR}/rasterkit/rasterkit.h
     ${PROJECT_SOURCE_DIR}/rasterkit/startup.h
+    ${PROJECT_SOURCE_DIR}/rasterkit/window_class.h
 )
 set(rasterkitCMakeDir ${CMAKE_INSTALL_LIBDIR}/cmake/rasterkit)
 
 # What an installed consumer links besides the library: the real GL stack, found again by the
-# package's config file.
+# package's config file, with GLX and Xlib, which name the window's class.
 target_link_libraries(rasterkit INTERFACE
-    "$<INSTALL_INTERFACE:OpenGL::GL;OpenGL::GLU;GLUT::GLUT>")
+    "$<INSTALL_INTERFACE:OpenGL::GL;OpenGL::GLU;GLUT::GLUT;OpenGL::GLX;X11::X11>")
 
 install(TARGETS rasterkit EXPORT rasterkitTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev EXCLUDE_FROM_ALL

@@ -3,21 +3,23 @@
 // Including it declares every public module: the start-up steps, the allocator thresholds they
 // set, the held-key table with its GLUT callbacks, 7 x 7 glyphs and text in the toolkit font, the
 // RGB image blit, the filled quad, framed panels with the value bar, the tile-grid renderer with
-// the view pan, and the defined integer and float conversions. It declares no GL, GLU or GLUT
-// function: a program includes <GL/glut.h> itself for the main loop, clearing and buffer swaps.
+// the view pan, the window's X11 class, and the defined integer and float conversions. It
+// declares no GL, GLU or GLUT function: a program includes <GL/glut.h> itself for the main
+// loop, clearing and buffer swaps.
 #pragma once
 
 //----------------------------------------------------------------------------------
 // Modules
 //----------------------------------------------------------------------------------
 
-#include "rasterkit/arith.h"   // wrapping sums and products, saturating float truncation
-#include "rasterkit/font.h"    // the toolkit font's glyph tables and fontGlyph
-#include "rasterkit/glyph.h"   // render8Bit, renderString and the glyph cell size tileScale
-#include "rasterkit/grid.h"    // drawMap, updatePan and the view offset panX, panY
-#include "rasterkit/heap.h"    // keepFreedBlocks and its allocator thresholds
-#include "rasterkit/image.h"   // renderTexture
-#include "rasterkit/keys.h"    // the Keys table and the ButtonsDown, ButtonsUp callbacks
-#include "rasterkit/panel.h"   // drawRect, rectObject, updateRectObject and drawStatusBar
-#include "rasterkit/quad.h"    // drawQuad
-#include "rasterkit/startup.h" // openWindow, setupView and registerCallbacks
+#include "rasterkit/arith.h"        // wrapping sums and products, saturating float truncation
+#include "rasterkit/font.h"         // the toolkit font's glyph tables and fontGlyph
+#include "rasterkit/glyph.h"        // render8Bit, renderString and the glyph cell size tileScale
+#include "rasterkit/grid.h"         // drawMap, updatePan and the view offset panX, panY
+#include "rasterkit/heap.h"         // keepFreedBlocks and its allocator thresholds
+#include "rasterkit/image.h"        // renderTexture
+#include "rasterkit/keys.h"         // the Keys table and the ButtonsDown, ButtonsUp callbacks
+#include "rasterkit/panel.h"        // drawRect, rectObject, updateRectObject and drawStatusBar
+#include "rasterkit/quad.h"         // drawQuad
+#include "rasterkit/startup.h"      // openWindow, setupView and registerCallbacks
+#include "rasterkit/window_class.h" // windowClassNames and nameWindowClass

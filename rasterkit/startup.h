@@ -19,8 +19,9 @@ constexpr int windowY = 200;
 // Functions
 //----------------------------------------------------------------------------------
 
-// Starts GLUT with the command line, creates the program's window at (200, 200), then keeps
-// the heap blocks that the driver frees (keepFreedBlocks).
+// Starts GLUT with the command line, creates the program's window at (200, 200), names its
+// class after the title (see window_class.h), then keeps the heap blocks that the driver frees
+// (keepFreedBlocks).
 void openWindow(int* argc, char** argv, const char* title, int width, int height);
 
 // Sets the clear colour (alpha 0) and the y-down pixel projection of a width x height window.

@@ -1,21 +1,29 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of the given lists (default: scripts/packages.txt) that are not
-# installed yet. Runs apt-get as root, or through sudo otherwise. Set RASTERKIT_NO_APT=1 to
-# skip it.
+# Installs the Debian packages of the named lists that are not installed yet.
+# Usage: scripts/deps.sh [LIST...]   (no list: build and test)
+# A list is a name, for scripts/packages-NAME.txt (build: what building and running the
+# programs needs; test: the test tools on top of it; package: what building the Debian
+# packages adds), or the path of a list file (scripts/web-packages.txt, for the browser build).
+# Runs apt-get as root, or through sudo otherwise. Set RASTERKIT_NO_APT=1 to skip it.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 [ "${RASTERKIT_NO_APT:-0}" = 1 ] && exit 0
 
 lists=("$@")
-[ ${#lists[@]} -gt 0 ] || lists=("$here/packages.txt")
+[ ${#lists[@]} -gt 0 ] || lists=(build test)
 
 missing=()
-while read -r package; do
-    case "$package" in "" | "#"*) continue ;; esac
-    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-    [ "$status" = "install ok installed" ] || missing+=("$package")
-done < <(cat "${lists[@]}")
+for list in "${lists[@]}"; do
+    file=$list
+    [ -f "$file" ] || file="$here/packages-$list.txt"
+    [ -f "$file" ] || { echo "No package list '$list': choose build, test or package." >&2; exit 2; }
+    while read -r package; do
+        case "$package" in "" | "#"*) continue ;; esac
+        status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+        [ "$status" = "install ok installed" ] || missing+=("$package")
+    done <"$file"
+done
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 

@@ -14,7 +14,7 @@ molvek | zembrix | korvamin) ;;
     ;;
 esac
 
-bash "$root/scripts/deps.sh"
+bash "$root/scripts/deps.sh" build
 cmake -S "$root" -B "$root/build/run" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$root/build/run" -j "$(nproc)" --target "$program"
 

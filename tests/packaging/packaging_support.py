@@ -35,17 +35,54 @@ INSTALLED_FILES = {
     "bin/korvamin": True,
     "libexec/molvek/molvek": True,
     "share/molvek/wordlist.txt": False,
-    "share/applications/molvek.desktop": False,
-    "share/applications/zembrix.desktop": False,
-    "share/applications/korvamin.desktop": False,
-    "share/icons/hicolor/64x64/apps/molvek.png": False,
-    "share/icons/hicolor/64x64/apps/zembrix.png": False,
-    "share/icons/hicolor/96x96/apps/korvamin.png": False,
+    "share/applications/org.example.rasterkit.molvek.desktop": False,
+    "share/applications/org.example.rasterkit.zembrix.desktop": False,
+    "share/applications/org.example.rasterkit.korvamin.desktop": False,
+    "share/metainfo/org.example.rasterkit.molvek.metainfo.xml": False,
+    "share/metainfo/org.example.rasterkit.zembrix.metainfo.xml": False,
+    "share/metainfo/org.example.rasterkit.korvamin.metainfo.xml": False,
+    "share/icons/hicolor/64x64/apps/org.example.rasterkit.molvek.png": False,
+    "share/icons/hicolor/64x64/apps/org.example.rasterkit.zembrix.png": False,
+    "share/icons/hicolor/96x96/apps/org.example.rasterkit.korvamin.png": False,
     "share/man/man6/molvek.6.gz": False,
     "share/man/man6/zembrix.6.gz": False,
     "share/man/man6/korvamin.6.gz": False,
+    "share/doc/rasterkit-games/copyright": False,
+    "share/doc/rasterkit-games/changelog.gz": False,
     "share/doc/rasterkit-games/wordlist.README": False,
 }
+
+# The Debian package rasterkit-games: the same files under /usr with the programs in games/, as
+# Debian installs games, and its lintian overrides.
+GAMES_PACKAGE_FILES = {
+    **{("games/" + path[len("bin/"):] if path.startswith("bin/") else path): executable
+       for path, executable in INSTALLED_FILES.items()},
+    "share/lintian/overrides/rasterkit-games": False,
+}
+
+
+def app_id(program):
+    """The application id of a program: the name of its desktop entry, metainfo and icon."""
+    return "org.example.rasterkit." + program
+
+
+def require_module(name):
+    """Imports the Python module `name`, failing (under CI=true) or skipping the current test
+    when it is not installed."""
+    import importlib
+
+    import pytest
+
+    from rktest.tools import in_ci
+
+    try:
+        return importlib.import_module(name)
+    except ImportError as error:
+        if in_ci():
+            pytest.fail(f"missing Python module {name} (CI=true: every tool must be "
+                        f"installed): {error}", pytrace=False)
+        pytest.skip(f"missing Python module {name}")
+
 
 def run(*args, **kwargs):
     kwargs.setdefault("timeout", COMMAND_TIMEOUT)

@@ -1,6 +1,9 @@
-"""The Debian package made by CPack: its control fields, its dependencies against what the
-binaries link, its contents, and the programs started from the unpacked tree under Xvfb."""
+"""The Debian packages that the package command (scripts/package.sh) builds: lintian's verdict,
+the control fields, the dependencies against what the binaries link, the contents, the
+copyright file and the changelog in Debian's formats, the AppStream metadata, and the programs
+started from the unpacked tree under Xvfb, with the window classes their menu entries expect."""
 import glob
+import gzip
 import os
 import re
 import subprocess
@@ -9,8 +12,11 @@ import pytest
 
 import packaging_support as ps
 from rktest.programs import PROGRAMS
+from rktest.tools import require_tools
 
 PACKAGE = "rasterkit-games"
+DEV_PACKAGE = "librasterkit-dev"
+PACKAGE_DIR = os.environ.get("RASTERKIT_PACKAGE_DIR", os.path.join(ps.BUILD_DIR, "package"))
 
 
 def depends_alternatives(depends):
@@ -39,15 +45,13 @@ def owning_package(library_path):
 
 
 class Package:
-    """The package built by CPack and unpacked as dpkg would install it."""
+    """A package that the package command wrote, unpacked as dpkg would install it."""
 
-    def __init__(self, scratch):
+    def __init__(self, name, scratch):
         self.scratch = scratch
-        out = os.path.join(scratch, "out")
-        ps.run(ps.CPACK, "-G", "DEB", "-B", out, "--config",
-               os.path.join(ps.BUILD_DIR, "CPackConfig.cmake"), cwd=ps.BUILD_DIR)
         self.arch = ps.run("dpkg", "--print-architecture", text=True).stdout.strip()
-        self.deb = os.path.join(out, f"{PACKAGE}_{ps.VERSION}_{self.arch}.deb")
+        self.deb = os.path.join(PACKAGE_DIR, f"{name}_{ps.VERSION}_{self.arch}.deb")
+        assert os.path.isfile(self.deb), glob.glob(os.path.join(PACKAGE_DIR, "*"))
         # Unpacked into a scratch root with a space in its path.
         self.root = os.path.join(scratch, "unpacked root")
         ps.run("dpkg-deb", "-x", self.deb, self.root)
@@ -55,14 +59,35 @@ class Package:
     def field(self, name):
         return ps.run("dpkg-deb", "-f", self.deb, name, text=True).stdout.strip()
 
+    def path(self, relative):
+        return os.path.join(self.root, "usr", relative)
+
 
 @pytest.fixture(scope="module")
 def package(tmp_path_factory):
-    return Package(str(tmp_path_factory.mktemp("deb")))
+    return Package(PACKAGE, str(tmp_path_factory.mktemp("deb")))
+
+
+def lintian_tags(deb):
+    """lintian's tags on deb with every level shown, pedantic ones included: a list of
+    (level letter, tag and context); overridden tags have the level O."""
+    done = subprocess.run(["lintian", "--display-level", ">=pedantic", "--show-overrides",
+                           "--tag-display-limit", "0", deb],
+                          capture_output=True, text=True, timeout=600)
+    tags = re.findall(r"^([EWIPXO]): [^:]+: (.*)$", done.stdout, re.M)
+    assert done.returncode == 0 or any(level == "E" for level, _ in tags), done.stderr
+    return tags
+
+
+def test_lintian_reports_nothing_but_the_intended_override(package):
+    require_tools("lintian")
+    tags = lintian_tags(package.deb)
+    # The word list is the game's data under the name the game opens, not documentation.
+    assert tags == [("O", "package-contains-documentation-outside-usr-share-doc "
+                          "[usr/share/molvek/wordlist.txt]")]
 
 
 def test_control_fields(package):
-    assert os.path.isfile(package.deb), glob.glob(os.path.dirname(package.deb) + "/*")
     expected = {
         "Package": PACKAGE,
         "Version": ps.VERSION,
@@ -75,14 +100,15 @@ def test_control_fields(package):
     summary, *long_lines = package.field("Description").split("\n")
     assert "word game" in summary
     assert long_lines and all(line.startswith(" ") for line in long_lines)
+    assert all(len(line) <= 80 for line in long_lines), long_lines
 
 
-@pytest.mark.parametrize("binary", ["usr/bin/zembrix", "usr/bin/korvamin",
+@pytest.mark.parametrize("binary", ["usr/games/zembrix", "usr/games/korvamin",
                                     "usr/libexec/molvek/molvek"])
 def test_depends_names_the_package_of_every_linked_library(package, binary):
     alternatives = depends_alternatives(package.field("Depends"))
     accepted = set().union(*alternatives)
-    assert {"libglut3.12", "libglu1-mesa"} <= accepted, alternatives
+    assert {"libglut3.12", "libglu1-mesa", "libx11-6"} <= accepted, alternatives
     path = os.path.join(package.root, binary)
     needed = re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]",
                         ps.run("readelf", "-d", path, text=True).stdout)
@@ -102,8 +128,8 @@ def test_contents(package):
         mode, owner, _, _, _, path = line.split(None, 5)
         entries[path] = (mode, owner)
     files = {p[len("./usr/"):]: m for p, m in entries.items() if not p.endswith("/")}
-    assert set(files) == set(ps.INSTALLED_FILES)
-    for relative, executable in ps.INSTALLED_FILES.items():
+    assert set(files) == set(ps.GAMES_PACKAGE_FILES)
+    for relative, executable in ps.GAMES_PACKAGE_FILES.items():
         assert files[relative] == ("-rwxr-xr-x" if executable else "-rw-r--r--", "root/root"), \
             relative
     for path, (mode, owner) in entries.items():
@@ -115,7 +141,7 @@ def test_contents(package):
 def test_installed_molvek_runs_in_its_data_directory_from_anywhere(package, display, program):
     elsewhere = os.path.join(package.scratch, "an unrelated dir")
     os.makedirs(elsewhere, exist_ok=True)
-    launcher = os.path.join(package.root, "usr", "bin", "molvek")
+    launcher = package.path("games/molvek")
     # DISPLAY is empty: the window opens only if the -display argument reaches GLUT.
     prog = program("molvek", display=display, binary=launcher, cwd=elsewhere,
                    args=["-display", display.name], env={"DISPLAY": ""}, use_pty=True)
@@ -131,11 +157,143 @@ def test_installed_molvek_runs_in_its_data_directory_from_anywhere(package, disp
 
 
 @pytest.mark.parametrize("name", sorted(PROGRAMS))
-def test_installed_program_opens_its_window(package, program, name):
+def test_installed_program_opens_its_window_with_the_class_of_its_menu_entry(package, program,
+                                                                            name):
     elsewhere = os.path.join(package.scratch, "another dir")
     os.makedirs(elsewhere, exist_ok=True)
-    prog = program(name, cwd=elsewhere, binary=os.path.join(package.root, "usr", "bin", name))
+    prog = program(name, cwd=elsewhere, binary=package.path("games/" + name))
     try:
         prog.find_window()
     except RuntimeError as error:
         raise AssertionError(prog.errors().decode(errors="replace")) from error
+    entry = ps.desktop_entry(package.path(f"share/applications/{ps.app_id(name)}.desktop"))
+    assert prog.wm_class() == (entry["Exec"], entry["StartupWMClass"])
+
+
+def test_copyright_file_is_machine_readable_with_each_licence_in_full(package):
+    copyright_format = ps.require_module("debian.copyright")
+    with open(package.path(f"share/doc/{PACKAGE}/copyright")) as f:
+        parsed = copyright_format.Copyright(f, strict=True)
+    assert parsed.header.format == \
+        "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
+    owners = {
+        "rasterkit/startup.cpp": ("Expat", "Seed cfe5a61b maintainers"),
+        "LICENSE": ("Expat", "Seed cfe5a61b maintainers"),
+        "molvek/wordlist.txt": ("SCOWL", "Kevin Atkinson"),
+    }
+    for path, (licence, holder) in owners.items():
+        paragraph = parsed.find_files_paragraph(path)
+        assert paragraph.license.synopsis == licence, path
+        assert holder in paragraph.copyright, path
+    texts = {p.license.synopsis: p.license.text for p in parsed.all_license_paragraphs()}
+    assert set(texts) == {"Expat", "SCOWL"}
+    with open(os.path.join(ps.SOURCE_DIR, "LICENSE")) as f:
+        licence = f.read()
+    permission = licence[licence.index("Permission is hereby granted"):]
+    assert texts["Expat"].split() == permission.split()
+    with open(os.path.join(ps.SOURCE_DIR, "molvek", "wordlist.README")) as f:
+        notice = re.split(r"\n-+\n", f.read(), maxsplit=1)[1]
+    assert texts["SCOWL"].split() == notice.split()
+
+
+def test_changelog_is_debian_format_for_this_version(package):
+    changelog_format = ps.require_module("debian.changelog")
+    with open(package.path(f"share/doc/{PACKAGE}/changelog.gz"), "rb") as f:
+        packed = f.read()
+    # gzip -n: no file name and no time stamp.
+    assert (packed[3] & 0x08, packed[4:8]) == (0, b"\0\0\0\0")
+    changelog = changelog_format.Changelog(gzip.decompress(packed).decode(), strict=True)
+    assert str(changelog.version) == package.field("Version")
+    assert changelog.package == "rasterkit"
+    assert changelog.author == package.field("Maintainer")
+
+
+def test_metainfo_validates_with_the_packaged_desktop_entries_and_icons(package):
+    require_tools("appstreamcli")
+    check = subprocess.run(["appstreamcli", "validate-tree", "--no-net", "--pedantic",
+                            package.root], capture_output=True, text=True, timeout=120)
+    report = check.stdout + check.stderr
+    assert check.returncode == 0, report
+    assert not re.search(r"^[EW]: ", report, re.M), report
+    installed = sorted(os.listdir(package.path("share/metainfo")))
+    assert installed == sorted(ps.app_id(name) + ".metainfo.xml" for name in PROGRAMS)
+
+
+def test_molvek_manual_page_names_the_packaged_word_list(package):
+    with gzip.open(package.path("share/man/man6/molvek.6.gz"), "rt") as f:
+        assert ".I /usr/share/molvek/wordlist.txt\n" in f.read()
+    assert os.path.isfile(package.path("share/molvek/wordlist.txt"))
+
+
+# The development package: the toolkit's headers, static library, CMake package and .pc file.
+
+@pytest.fixture(scope="module")
+def dev_package(tmp_path_factory):
+    return Package(DEV_PACKAGE, str(tmp_path_factory.mktemp("dev")))
+
+
+def test_dev_package_lintian_reports_nothing(dev_package):
+    require_tools("lintian")
+    assert lintian_tags(dev_package.deb) == []
+
+
+def test_dev_package_control_fields(dev_package):
+    expected = {
+        "Package": DEV_PACKAGE,
+        "Version": ps.VERSION,
+        "Architecture": dev_package.arch,
+        "Section": "libdevel",
+        "Priority": "optional",
+    }
+    assert {name: dev_package.field(name) for name in expected} == expected
+    summary, *long_lines = dev_package.field("Description").split("\n")
+    assert "development files" in summary
+    assert long_lines and all(line.startswith(" ") and len(line) <= 80 for line in long_lines)
+
+
+def multiarch_libdir(package):
+    """The package's library directory, lib/<multiarch triplet>."""
+    (found,) = glob.glob(package.path("lib/*/librasterkit.a"))
+    return os.path.dirname(found)
+
+
+def test_dev_package_holds_the_toolkit_with_its_documents(dev_package):
+    libdir = multiarch_libdir(dev_package)
+    for path in [os.path.join(libdir, "librasterkit.a"),
+                 os.path.join(libdir, "pkgconfig", "rasterkit.pc"),
+                 os.path.join(libdir, "cmake", "rasterkit", "rasterkitConfig.cmake"),
+                 os.path.join(libdir, "cmake", "rasterkit", "rasterkitConfigVersion.cmake"),
+                 dev_package.path("include/rasterkit/rasterkit.h"),
+                 dev_package.path(f"share/doc/{DEV_PACKAGE}/copyright"),
+                 dev_package.path(f"share/doc/{DEV_PACKAGE}/changelog.gz")]:
+        assert os.path.isfile(path), path
+    # Stripped as Debian strips a static library: no debug information, no compiler versions.
+    sections = ps.run("readelf", "-S", "-W", os.path.join(libdir, "librasterkit.a"),
+                      text=True).stdout
+    assert ".text" in sections
+    assert ".debug_" not in sections and ".comment" not in sections
+
+
+def test_dev_package_has_the_copyright_file_and_changelog_of_the_games(dev_package, package):
+    for document in ["copyright", "changelog.gz"]:
+        with open(dev_package.path(f"share/doc/{DEV_PACKAGE}/{document}"), "rb") as dev, \
+                open(package.path(f"share/doc/{PACKAGE}/{document}"), "rb") as games:
+            assert dev.read() == games.read(), document
+
+
+def test_dev_package_depends_names_the_package_of_every_library_a_consumer_links(dev_package):
+    require_tools("pkg-config")
+    libdir = multiarch_libdir(dev_package)
+    flags = ps.run("pkg-config", "--libs", "rasterkit", text=True,
+                   env=dict(os.environ, PKG_CONFIG_PATH=os.path.join(libdir, "pkgconfig"))
+                   ).stdout
+    libraries = set(re.findall(r"(?:^|\s)-l(\S+)", flags)) - {"rasterkit"}
+    assert {"GL", "GLU", "glut", "GLX", "X11"} <= libraries, flags
+    alternatives = depends_alternatives(dev_package.field("Depends"))
+    for library in sorted(libraries):
+        # The development link, lib<name>.so, as the linker finds it (not the library it names).
+        linked = os.path.normpath(
+            ps.run("c++", f"-print-file-name=lib{library}.so", text=True).stdout.strip())
+        owner = owning_package(linked)
+        assert any(owner in names for names in alternatives), \
+            f"lib{library}.so is in {owner}, not in Depends"

@@ -2,9 +2,11 @@
 the programs' tables, the manual pages and the molvek launcher."""
 import gzip
 import os
+import re
 import shutil
 import stat
 import subprocess
+from xml.etree import ElementTree
 
 import pytest
 
@@ -44,7 +46,7 @@ def test_word_list_is_the_bundled_one(prefix):
 def test_desktop_entry_is_valid_and_names_the_installed_command_and_icon(prefix, program):
     require_tools("desktop-file-validate")
     size, terminal = PROGRAMS[program].icon_size, PROGRAMS[program].terminal
-    entry_path = os.path.join(prefix, f"share/applications/{program}.desktop")
+    entry_path = os.path.join(prefix, f"share/applications/{ps.app_id(program)}.desktop")
     check = subprocess.run(["desktop-file-validate", entry_path],
                            capture_output=True, text=True, timeout=60)
     assert (check.returncode, check.stdout + check.stderr) == (0, "")
@@ -52,16 +54,83 @@ def test_desktop_entry_is_valid_and_names_the_installed_command_and_icon(prefix,
     assert entry["Type"] == "Application"
     assert entry["Exec"] == program
     assert os.access(os.path.join(prefix, "bin", entry["Exec"]), os.X_OK)
+    assert entry["Icon"] == ps.app_id(program)
     assert os.path.isfile(
         os.path.join(prefix, f"share/icons/hicolor/{size}x{size}/apps/{entry['Icon']}.png"))
     assert entry["Terminal"] == ("true" if terminal else "false")
 
 
+# The window class each menu entry expects (its windows' WM_CLASS class) and its main category.
+DESKTOP_MATCH = [
+    ("molvek", "Molvek", "Game"),
+    ("zembrix", "Zembrix", "Game"),
+    ("korvamin", "Korvamin", "Development"),
+]
+
+
+@pytest.mark.parametrize("program, window_class, category", DESKTOP_MATCH)
+def test_desktop_entry_names_the_window_class_and_its_category(prefix, program, window_class,
+                                                               category):
+    entry = ps.desktop_entry(
+        os.path.join(prefix, f"share/applications/{ps.app_id(program)}.desktop"))
+    assert entry["StartupWMClass"] == window_class
+    categories = entry["Categories"].rstrip(";").split(";")
+    assert categories[0] == category
+    # A demonstration screen is no raster graphics editor.
+    assert "RasterGraphics" not in categories and "Graphics" not in categories
+
+
+@pytest.mark.parametrize("program", sorted(PROGRAMS))
+def test_metainfo_is_valid_and_names_the_desktop_entry(prefix, program):
+    require_tools("appstreamcli")
+    path = os.path.join(prefix, f"share/metainfo/{ps.app_id(program)}.metainfo.xml")
+    check = subprocess.run(["appstreamcli", "validate", "--no-net", "--pedantic", path],
+                           capture_output=True, text=True, timeout=120)
+    report = check.stdout + check.stderr
+    assert check.returncode == 0, report
+    assert not re.search(r"^[EW]: ", report, re.M), report
+    component = ElementTree.parse(path).getroot()
+    assert component.get("type") == "desktop-application"
+    assert component.findtext("id") == ps.app_id(program)
+    launchable = component.find("launchable")
+    assert (launchable.get("type"), launchable.text) == ("desktop-id",
+                                                         ps.app_id(program) + ".desktop")
+    assert os.path.isfile(os.path.join(prefix, "share/applications", launchable.text))
+    assert component.findtext("project_license") == "MIT"
+    assert component.find("content_rating") is not None
+    assert [r.get("version") for r in component.iter("release")] == [ps.VERSION]
+    assert [b.text for b in component.iter("binary")] == [program]
+
+
+# What each program's description must tell a user before installing it.
+METAINFO_WARNINGS = [
+    ("molvek", "shows the secret word"),
+    ("zembrix", "follows the frame rate"),
+]
+
+
+@pytest.mark.parametrize("program, said", METAINFO_WARNINGS)
+def test_metainfo_description_says_plainly_what_the_program_does(prefix, program, said):
+    path = os.path.join(prefix, f"share/metainfo/{ps.app_id(program)}.metainfo.xml")
+    description = ElementTree.parse(path).getroot().find("description")
+    text = " ".join(" ".join(description.itertext()).split())
+    assert said in text
+
+
+def test_metainfo_tree_validates_with_its_desktop_entries_and_icons(prefix):
+    require_tools("appstreamcli")
+    check = subprocess.run(["appstreamcli", "validate-tree", "--no-net", prefix],
+                           capture_output=True, text=True, timeout=120)
+    report = check.stdout + check.stderr
+    assert check.returncode == 0, report
+    assert not re.search(r"^[EW]: ", report, re.M), report
+
+
 @pytest.mark.parametrize("program", sorted(PROGRAMS))
 def test_icon_is_drawn_from_the_programs_own_table(prefix, program):
     size = PROGRAMS[program].icon_size
-    width, height, rows = ps.read_png(
-        os.path.join(prefix, f"share/icons/hicolor/{size}x{size}/apps/{program}.png"))
+    width, height, rows = ps.read_png(os.path.join(
+        prefix, f"share/icons/hicolor/{size}x{size}/apps/{ps.app_id(program)}.png"))
     assert (width, height) == (size, size)
     assert pixel_differences(rows, ps.expected_icon_rows(program)) == []
 
@@ -83,6 +152,16 @@ def test_manual_page_renders_without_warnings(prefix, program):
                            env=dict(os.environ, MANWIDTH="80", MAN_KEEP_FORMATTING="0"))
     assert (shown.returncode, shown.stderr) == (0, "")
     assert f"{program} - " in shown.stdout
+
+
+def test_molvek_manual_page_names_the_installed_word_list_by_its_full_path(prefix):
+    # The tree was configured for its default prefix and installed elsewhere: the page names
+    # the list where the configured prefix puts it.
+    with gzip.open(os.path.join(prefix, "share/man/man6/molvek.6.gz"), "rt") as f:
+        source = f.read()
+    configured = ps.run(ps.CMAKE, "-L", "-N", ps.BUILD_DIR, text=True).stdout
+    install_prefix = re.search(r"^CMAKE_INSTALL_PREFIX:PATH=(.*)$", configured, re.M).group(1)
+    assert f".I {install_prefix}/share/molvek/wordlist.txt\n" in source
 
 
 # The launcher, with the real game replaced by a stub that reports where and how it was

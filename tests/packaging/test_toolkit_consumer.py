@@ -69,12 +69,15 @@ DEV_FILES = {
     "include/rasterkit/quad.h",
     "include/rasterkit/rasterkit.h",
     "include/rasterkit/startup.h",
+    "include/rasterkit/window_class.h",
     "LIB/librasterkit.a",
     "LIB/cmake/rasterkit/rasterkitConfig.cmake",
     "LIB/cmake/rasterkit/rasterkitConfigVersion.cmake",
     "LIB/cmake/rasterkit/rasterkitTargets.cmake",
     "LIB/cmake/rasterkit/rasterkitTargets-CONFIG.cmake",
     "LIB/pkgconfig/rasterkit.pc",
+    "share/doc/librasterkit-dev/copyright",
+    "share/doc/librasterkit-dev/changelog.gz",
 }
 
 # The project's own warning options, which no consumer may inherit.
