@@ -6,8 +6,9 @@
 #   lib/cmake/rasterkit/                       the CMake package: find_package(rasterkit)
 #   lib/pkgconfig/rasterkit.pc                 pkg-config --cflags --libs rasterkit
 #
-# The rules are left out of a plain `cmake --install` and of the games package, which stay
-# as they are: `cmake --install BUILD --component dev` installs the toolkit. The installed
+# A plain `cmake --install` installs them with the programs; `cmake --install BUILD
+# --component dev` installs the toolkit alone, and the Debian package librasterkit-dev is
+# made of this component. The installed
 # rasterkit::rasterkit links the real GL, GLU and GLUT; the build tree's `rasterkit` links no
 # GL implementation. The project's warning options are not exported.
 include(GNUInstallDirs)
@@ -42,14 +43,14 @@ target_link_libraries(rasterkit INTERFACE
     "$<INSTALL_INTERFACE:OpenGL::GL;OpenGL::GLU;GLUT::GLUT;OpenGL::GLX;X11::X11>")
 
 install(TARGETS rasterkit EXPORT rasterkitTargets
-    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev EXCLUDE_FROM_ALL
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(FILES ${rasterkitPublicHeaders}
-    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/rasterkit COMPONENT dev EXCLUDE_FROM_ALL)
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/rasterkit COMPONENT dev)
 install(EXPORT rasterkitTargets
     NAMESPACE rasterkit::
     FILE rasterkitTargets.cmake
-    DESTINATION ${rasterkitCMakeDir} COMPONENT dev EXCLUDE_FROM_ALL)
+    DESTINATION ${rasterkitCMakeDir} COMPONENT dev)
 
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/rasterkitConfig.cmake.in
     ${PROJECT_BINARY_DIR}/cmake/rasterkitConfig.cmake
@@ -61,7 +62,7 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/cmake/rasterkitConfigVers
 install(FILES
     ${PROJECT_BINARY_DIR}/cmake/rasterkitConfig.cmake
     ${PROJECT_BINARY_DIR}/cmake/rasterkitConfigVersion.cmake
-    DESTINATION ${rasterkitCMakeDir} COMPONENT dev EXCLUDE_FROM_ALL)
+    DESTINATION ${rasterkitCMakeDir} COMPONENT dev)
 
 # The .pc file finds the prefix from its own place, so a tree installed with --prefix, or
 # moved, still names its own headers and library.
@@ -72,4 +73,4 @@ string(REGEX REPLACE "/$" "" RASTERKIT_PC_PREFIX_FROM_PCFILEDIR
 configure_file(${PROJECT_SOURCE_DIR}/cmake/rasterkit.pc.in
     ${PROJECT_BINARY_DIR}/cmake/rasterkit.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/cmake/rasterkit.pc
-    DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev EXCLUDE_FROM_ALL)
+    DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)

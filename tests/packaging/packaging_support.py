@@ -52,6 +52,42 @@ INSTALLED_FILES = {
     "share/doc/rasterkit-games/wordlist.README": False,
 }
 
+# The toolkit's files in an installed tree (component dev), relative to the prefix; LIB stands
+# for the library directory and CONFIG for the build type of the exported targets' file.
+TOOLKIT_FILES = (
+    "include/rasterkit/arith.h",
+    "include/rasterkit/font.h",
+    "include/rasterkit/glyph.h",
+    "include/rasterkit/grid.h",
+    "include/rasterkit/heap.h",
+    "include/rasterkit/image.h",
+    "include/rasterkit/keys.h",
+    "include/rasterkit/panel.h",
+    "include/rasterkit/quad.h",
+    "include/rasterkit/rasterkit.h",
+    "include/rasterkit/startup.h",
+    "include/rasterkit/window_class.h",
+    "LIB/librasterkit.a",
+    "LIB/cmake/rasterkit/rasterkitConfig.cmake",
+    "LIB/cmake/rasterkit/rasterkitConfigVersion.cmake",
+    "LIB/cmake/rasterkit/rasterkitTargets.cmake",
+    "LIB/cmake/rasterkit/rasterkitTargets-CONFIG.cmake",
+    "LIB/pkgconfig/rasterkit.pc",
+)
+
+# The documents of the development package, installed with the component dev only.
+DEV_DOC_FILES = (
+    "share/doc/librasterkit-dev/copyright",
+    "share/doc/librasterkit-dev/changelog.gz",
+)
+
+
+def toolkit_files(config):
+    """TOOLKIT_FILES in this build's library directory, with the exported targets' file of the
+    build type `config` (lower case, as CMake names it)."""
+    return {f.replace("LIB/", LIBDIR + "/").replace("CONFIG", config) for f in TOOLKIT_FILES}
+
+
 # The Debian package rasterkit-games: the same files under /usr with the programs in games/, as
 # Debian installs games, and its lintian overrides.
 GAMES_PACKAGE_FILES = {

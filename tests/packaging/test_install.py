@@ -30,8 +30,14 @@ def prefix(tmp_path_factory):
 
 
 def test_installs_exactly_the_expected_files_with_their_modes(prefix):
-    assert ps.files_under(prefix) == set(ps.INSTALLED_FILES)
-    for relative, executable in ps.INSTALLED_FILES.items():
+    installed = ps.files_under(prefix)
+    # The programs' files, and the toolkit for programs outside this repository.
+    targets = [f for f in installed if os.path.basename(f).startswith("rasterkitTargets-")]
+    assert len(targets) == 1, sorted(installed)
+    config = os.path.basename(targets[0])[len("rasterkitTargets-"):-len(".cmake")]
+    expected = dict(ps.INSTALLED_FILES, **dict.fromkeys(ps.toolkit_files(config), False))
+    assert installed == set(expected)
+    for relative, executable in expected.items():
         mode = stat.S_IMODE(os.stat(os.path.join(prefix, relative)).st_mode)
         assert mode == (0o755 if executable else 0o644), relative
 

@@ -56,29 +56,6 @@ MAP_PANNED = [
 ]
 PICTURE = FIXED + SQUARE + MAP
 
-# The files of the dev component, relative to the prefix; LIB stands for the library directory.
-DEV_FILES = {
-    "include/rasterkit/arith.h",
-    "include/rasterkit/font.h",
-    "include/rasterkit/glyph.h",
-    "include/rasterkit/grid.h",
-    "include/rasterkit/heap.h",
-    "include/rasterkit/image.h",
-    "include/rasterkit/keys.h",
-    "include/rasterkit/panel.h",
-    "include/rasterkit/quad.h",
-    "include/rasterkit/rasterkit.h",
-    "include/rasterkit/startup.h",
-    "include/rasterkit/window_class.h",
-    "LIB/librasterkit.a",
-    "LIB/cmake/rasterkit/rasterkitConfig.cmake",
-    "LIB/cmake/rasterkit/rasterkitConfigVersion.cmake",
-    "LIB/cmake/rasterkit/rasterkitTargets.cmake",
-    "LIB/cmake/rasterkit/rasterkitTargets-CONFIG.cmake",
-    "LIB/pkgconfig/rasterkit.pc",
-    "share/doc/librasterkit-dev/copyright",
-    "share/doc/librasterkit-dev/changelog.gz",
-}
 
 # The project's own warning options, which no consumer may inherit.
 PROJECT_WARNINGS = ("-Wall", "-Wextra", "-Werror")
@@ -155,8 +132,7 @@ def test_installs_the_headers_library_cmake_package_and_pkg_config_file(toolkit_
     targets = [f for f in installed if os.path.basename(f).startswith("rasterkitTargets-")]
     assert len(targets) == 1, installed
     config = os.path.basename(targets[0])[len("rasterkitTargets-"):-len(".cmake")]
-    expected = {f.replace("LIB/", ps.LIBDIR + "/").replace("CONFIG", config) for f in DEV_FILES}
-    assert installed == expected
+    assert installed == ps.toolkit_files(config) | set(ps.DEV_DOC_FILES)
     for relative in installed:
         mode = stat.S_IMODE(os.stat(os.path.join(toolkit_prefix, relative)).st_mode)
         assert mode == 0o644, relative
