@@ -62,7 +62,11 @@ def parse_steps(steps):
     return parsed
 
 
-def run_steps(prog, steps):
+def run_steps(prog, steps, drawn=None):
+    """Plays steps. With drawn (for molvek), each key event waits for drawn() to see its frame
+    before the next is sent: GLUT handles the events that are waiting together before it
+    draws, so a press and its release that arrive together would make one frame in which the
+    key was never down."""
     for kind, value in steps:
         if kind == "wait":
             time.sleep(value)
@@ -70,8 +74,28 @@ def run_steps(prog, steps):
             prog.key_down(value)
         elif kind == "up":
             prog.key_up(value)
-        else:
+        elif drawn is None:
             prog.tap(value)
+        else:
+            prog.key_down(value)
+            drawn()
+            prog.key_up(value)
+        if kind != "wait" and drawn is not None:
+            drawn()
+
+
+def frame_waiter(prog):
+    """A function that waits, each time it is called, for one more of molvek's frames than the
+    last call waited for, counted from the frames already dumped."""
+    prog.read_until_count(DUMP_START, 1)
+    expected = prog.buffer.count(DUMP_START)
+
+    def drawn():
+        nonlocal expected
+        expected += 1
+        prog.read_until_count(DUMP_START, expected)
+
+    return drawn
 
 
 def key_events(steps):
@@ -88,7 +112,7 @@ def snapshot(program, out, steps, binary=None, cwd=None, settle=0.5):
         # The first frame has been drawn once anything but black shows.
         prog.screenshot_when(lambda shot: any(high for _, high in shot.getextrema()))
         prog.focus()
-        run_steps(prog, steps)
+        run_steps(prog, steps, frame_waiter(prog) if event_driven else None)
         if event_driven:
             frames = 1 + key_events(steps)
             if not prog.read_until_count(DUMP_START, frames):

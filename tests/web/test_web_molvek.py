@@ -5,7 +5,7 @@ import pytest
 from selenium.webdriver.common.keys import Keys
 
 from rktest.browser import differences
-from rktest.dumps import molvek_dump as dump
+from rktest.dumps import DUMP_START, molvek_dump as dump
 
 # The start second, and the word and list line it picks in the browser build (whose C library
 # is musl: its rand() differs from glibc's, so the native build picks another line).
@@ -96,7 +96,7 @@ def test_a_typed_guess_is_scored_on_the_canvas_and_in_the_terminal(site, browser
     native.find_window("MOLVEK")
     native.settle()
     native.focus()
-    native.tap(*NATIVE_KEYS, delay_ms=60)
+    native.tap_each_drawn(DUMP_START, *NATIVE_KEYS)
     native.settle()
     count, largest, examples = differences(shot, native.screenshot())
     print(f"molvek: {count} pixels differ from the native window (largest difference "

@@ -243,6 +243,21 @@ class Program:
         self.read_output(until=lambda output: output.count(marker) >= count, timeout=timeout)
         return self.buffer.count(marker) >= count
 
+    def tap_each_drawn(self, marker, *keys):
+        """Presses and releases each key in turn, waiting after every event until marker (bytes
+        the program prints once a frame, such as molvek's dump start) has come once more. GLUT
+        handles the events that are waiting together before it draws, so a press and its
+        release sent too close together on a busy machine would make one frame in which the
+        key was never down. Fails when a frame does not come."""
+        frames = self.buffer.count(marker)
+        for key in keys:
+            for send in (self.key_down, self.key_up):
+                send(key)
+                frames += 1
+                if not self.read_until_count(marker, frames):
+                    raise AssertionError(f"{self.name} drew no frame for the key event of "
+                                         f"{key!r}")
+
     def settle(self, quiet=0.7, limit=10):
         """Reads the pty until nothing new comes for `quiet` seconds (the window system may
         ask for one more repaint just after the window appears); returns the output."""
