@@ -108,8 +108,8 @@ def consumer(request, toolkit_prefix, tmp_path_factory):
     return BUILDS[request.param](toolkit_prefix, work)
 
 
-def start(program, binary):
-    prog = program("consumer", binary=binary)
+def start(program, binary, display=None):
+    prog = program("consumer", binary=binary, display=display)
     prog.find_window(title="consumer")
     return prog
 
@@ -143,15 +143,20 @@ def test_consumer_shows_what_it_drew(consumer, program):
     assert ps.shows(prog, PICTURE).size == (200, 100)
 
 
-def test_key_table_and_view_pan_reach_the_consumer(consumer, program):
-    prog = start(program, consumer.binary)
+def test_key_table_and_view_pan_reach_the_consumer(consumer, program, make_display):
+    # Keys are held here: no auto-repeat, so a held key is one press.
+    prog = start(program, consumer.binary, make_display("-r"))
     ps.shows(prog, PICTURE)
     prog.focus()
     prog.key_down("z")
     ps.shows(prog, FIXED + SQUARE_WHILE_Z_HELD + MAP)
     prog.key_up("z")
     ps.shows(prog, PICTURE)
-    prog.tap("d")
+    # d is held until its frame shows: a press and release that GLUT took in together would
+    # draw one frame without it. The frame of the release does not move the map again.
+    prog.key_down("d")
+    ps.shows(prog, FIXED + SQUARE + MAP_PANNED)
+    prog.key_up("d")
     ps.shows(prog, FIXED + SQUARE + MAP_PANNED)
 
 

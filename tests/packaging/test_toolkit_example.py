@@ -68,7 +68,11 @@ def test_pan_keys_move_the_grid_and_r_puts_it_back(example, program):
     prog.find_window(title="rasterkit example")
     ps.shows(prog, PANEL + GRID)
     prog.focus()
-    prog.tap("d")
+    # Each key is held until its effect shows: a press and release that GLUT took in together
+    # before a frame would leave it never seen down.
+    prog.key_down("d")
     ps.shows(prog, GRID_MOVED_RIGHT)
-    prog.tap("r")
+    prog.key_up("d")
+    prog.key_down("r")
     ps.shows(prog, PANEL + GRID)
+    prog.key_up("r")
