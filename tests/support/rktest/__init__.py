@@ -14,6 +14,7 @@ Modules:
   browser   the browser tests' side: the built site on a local HTTP server, headless Chromium
             through Selenium (fixed clock, real key events, canvas screenshots, console
             errors), pixel differences of two images
+  waiting   poll(): waiting for a condition with a deadline
   plugin    pytest fixtures (display, program); tests/conftest.py loads them
 
 The package is found through PYTHONPATH=tests/support (set by CTest, the scripts and pytest's

@@ -34,6 +34,7 @@ import time
 from PIL import Image
 
 from rktest.programs import TIMEOUT
+from rktest.waiting import poll
 
 CHROMIUM = os.environ.get("RASTERKIT_CHROMIUM", "chromium")
 REQUIRED_TOOLS = (CHROMIUM, "chromedriver")
@@ -147,14 +148,10 @@ class Browser:
 
     def wait_frames(self, count, timeout=TIMEOUT):
         """Waits until the program has swapped at least `count` frames; returns the number."""
-        deadline = time.monotonic() + timeout
-        while True:
-            frames = self.frames()
-            if frames >= count:
-                return frames
-            if time.monotonic() > deadline:
-                raise RuntimeError(f"{frames} frames, not {count}, in {timeout} s")
-            time.sleep(0.02)
+        frames, reached = poll(self.frames, lambda frames: frames >= count, timeout, 0.02)
+        if not reached:
+            raise RuntimeError(f"{frames} frames, not {count}, in {timeout} s")
+        return frames
 
     def script(self, source, *args):
         """Runs JavaScript in the page and returns its result."""

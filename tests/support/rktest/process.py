@@ -27,6 +27,7 @@ import tty
 from rktest import programs
 from rktest.programs import TIMEOUT
 from rktest.tools import FAKETIME_LIB
+from rktest.waiting import poll
 
 # What the sanitizers print at the start of a report.
 SANITIZER_MARKERS = (b"ERROR: AddressSanitizer", b"ERROR: LeakSanitizer", b"runtime error:")
@@ -177,14 +178,10 @@ class Program:
     def screenshot_when(self, ready, timeout=TIMEOUT):
         """Takes screenshots until ready(image) holds (the first frames may still be coming)
         and returns that one; fails after the timeout."""
-        deadline = time.monotonic() + timeout
-        while True:
-            shot = self.screenshot()
-            if ready(shot):
-                return shot
-            if time.monotonic() > deadline:
-                raise AssertionError("the window never showed the expected picture")
-            time.sleep(0.05)
+        shot, shown = poll(self.screenshot, ready, timeout)
+        if not shown:
+            raise AssertionError("the window never showed the expected picture")
+        return shot
 
     def close_window(self):
         """Asks the window to close as a window manager would (a WM_DELETE_WINDOW message);
@@ -328,11 +325,7 @@ class Drain:
 
     def wait_for(self, condition, timeout=30.0):
         """Waits until condition(data) holds; returns the data, or fails after the timeout."""
-        deadline = time.monotonic() + timeout
-        while True:
-            data = self.data()
-            if condition(data):
-                return data
-            if time.monotonic() > deadline:
-                raise AssertionError(f"{self.prog.name}: the expected output never came")
-            time.sleep(0.05)
+        data, came = poll(self.data, condition, timeout)
+        if not came:
+            raise AssertionError(f"{self.prog.name}: the expected output never came")
+        return data

@@ -28,6 +28,7 @@ from Xlib.protocol import event as xevent
 from PIL import Image
 
 from rktest.programs import TIMEOUT
+from rktest.waiting import poll
 
 KEY_ALIASES = {"shift": "Shift_L", "ctrl": "Control_L", "alt": "Alt_L", "super": "Super_L"}
 
@@ -149,15 +150,15 @@ class Display:
     def wait_window(self, title, known=(), timeout=TIMEOUT, alive=None):
         """Waits for a viewable window titled `title` that is not among `known`; returns its
         id. alive(), if given, is called on each try and may raise to end the wait."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
+        def new_windows():
             if alive is not None:
                 alive()
-            new = [w for w in self.windows(title) if w not in known]
-            if new:
-                return new[0]
-            time.sleep(0.02)
-        raise RuntimeError(f"no window titled {title!r}")
+            return [w for w in self.windows(title) if w not in known]
+
+        new, found = poll(new_windows, bool, timeout, 0.02)
+        if not found:
+            raise RuntimeError(f"no window titled {title!r}")
+        return new[0]
 
     def geometry(self, window):
         """(x, y, width, height) of the window's inside on the screen."""
@@ -183,15 +184,13 @@ class Display:
 
     def focus(self, window, timeout=TIMEOUT):
         """Gives the window the input focus and waits until the server reports it has it."""
-        deadline = time.monotonic() + timeout
-        while True:
+        def focused():
             self._window(window).set_input_focus(X.RevertToParent, X.CurrentTime)
             self.x.sync()
-            if self.x.get_input_focus().focus.id == window:
-                return
-            if time.monotonic() > deadline:
-                raise RuntimeError(f"window {window:#x} did not take the focus")
-            time.sleep(0.01)
+            return self.x.get_input_focus().focus.id == window
+
+        if not poll(focused, bool, timeout, 0.01)[1]:
+            raise RuntimeError(f"window {window:#x} did not take the focus")
 
     def raise_window(self, window):
         """Puts the window on top of its siblings."""
@@ -199,12 +198,12 @@ class Display:
         self.x.sync()
 
     def _wait_map_state(self, window, viewable, timeout):
-        deadline = time.monotonic() + timeout
-        while (self._window(window).get_attributes().map_state == X.IsViewable) != viewable:
-            if time.monotonic() > deadline:
-                state = "mapped" if viewable else "unmapped"
-                raise RuntimeError(f"window {window:#x} was not {state}")
-            time.sleep(0.01)
+        def is_viewable():
+            return self._window(window).get_attributes().map_state == X.IsViewable
+
+        if not poll(is_viewable, lambda now: now == viewable, timeout, 0.01)[1]:
+            state = "mapped" if viewable else "unmapped"
+            raise RuntimeError(f"window {window:#x} was not {state}")
 
     def unmap(self, window, timeout=TIMEOUT):
         """Unmaps the window and waits until it is no longer viewable."""
