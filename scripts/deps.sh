@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of the named lists that are not installed yet.
 # Usage: scripts/deps.sh [LIST...]   (no list: build and test)
-# A list is a name, for scripts/packages-NAME.txt (build: what building and running the
-# programs needs; test: the test tools on top of it; package: what building the Debian
-# packages adds), or the path of a list file (scripts/web-packages.txt, for the browser build).
+# A list is a name, for scripts/packages-NAME.txt: build (what building and running the
+# programs needs), test (the test tools on top of it), package (what building the Debian
+# packages adds) or web (what the browser build needs).
 # Runs apt-get as root, or through sudo otherwise. Set RASTERKIT_NO_APT=1 to skip it.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -15,9 +15,8 @@ lists=("$@")
 
 missing=()
 for list in "${lists[@]}"; do
-    file=$list
-    [ -f "$file" ] || file="$here/packages-$list.txt"
-    [ -f "$file" ] || { echo "No package list '$list': choose build, test or package." >&2; exit 2; }
+    file="$here/packages-$list.txt"
+    [ -f "$file" ] || { echo "No package list '$list': choose build, test, package or web." >&2; exit 2; }
     while read -r package; do
         case "$package" in "" | "#"*) continue ;; esac
         status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)

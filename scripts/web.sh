@@ -16,7 +16,7 @@ case "${1:-}" in
     ;;
 esac
 
-bash "$root/scripts/deps.sh" "$root/scripts/web-packages.txt"
+bash "$root/scripts/deps.sh" web
 
 # Emscripten's JS optimizer needs acorn, which Debian installs under /usr/share/nodejs: a
 # Node.js that is not Debian's own does not look there by itself.
