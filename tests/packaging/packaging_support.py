@@ -15,6 +15,8 @@ VERSION = os.environ.get("RASTERKIT_VERSION", "")
 CMAKE = os.environ.get("RASTERKIT_CMAKE", "cmake")
 CPACK = os.environ.get("RASTERKIT_CPACK", "cpack")
 COMMAND_TIMEOUT = 600
+# Where package.debs, the run of the package command, wrote the packages.
+PACKAGE_DIR = os.environ.get("RASTERKIT_PACKAGE_DIR", os.path.join(BUILD_DIR, "package"))
 
 # Colours of the toolkit's drawing as a screenshot shows them: black and white panels and grid
 # cells, and the near-black of glyph cells.

@@ -16,7 +16,7 @@ from rktest.tools import require_tools
 
 PACKAGE = "rasterkit-games"
 DEV_PACKAGE = "librasterkit-dev"
-PACKAGE_DIR = os.environ.get("RASTERKIT_PACKAGE_DIR", os.path.join(ps.BUILD_DIR, "package"))
+PACKAGE_DIR = ps.PACKAGE_DIR
 
 
 def depends_alternatives(depends):
