@@ -3,25 +3,58 @@
 # rasterkit_gl_headers carries the headers' include directories and links nothing, for code
 # that compiles against the headers and gets its entry points elsewhere (the toolkit, the GL
 # doubles, the swap counter). rasterkit_gl is the real stack that the programs link. GLX and
-# Xlib name the window's class (rasterkit/window_class.cpp); a browser build has neither.
+# Xlib name the window's class (rasterkit/window_class.cpp). The browser build has neither and
+# defines both targets in web/ instead.
 
-# GLOBAL: a project that adds this one with add_subdirectory links the same targets.
-find_package(OpenGL REQUIRED COMPONENTS OpenGL GLOBAL)
-find_package(GLUT REQUIRED GLOBAL)
-
-add_library(rasterkit_gl_headers INTERFACE)
-target_include_directories(rasterkit_gl_headers SYSTEM INTERFACE
-    $<TARGET_PROPERTY:OpenGL::GL,INTERFACE_INCLUDE_DIRECTORIES>
-    $<TARGET_PROPERTY:GLUT::GLUT,INTERFACE_INCLUDE_DIRECTORIES>
+# The toolkit's dependencies, one row each: the CMake package that finds it (with the
+# component, or - for none), its imported target, its pkg-config module and the Debian
+# package of its development files (alternatives joined by |). The build, the installed CMake
+# package, the .pc file, the development package's Depends and the packaging tests all take
+# them from here.
+set(RASTERKIT_DEPENDENCIES
+    OpenGL OpenGL OpenGL::GL gl libgl-dev
+    OpenGL - OpenGL::GLU glu libglu1-mesa-dev|libglu-dev
+    GLUT - GLUT::GLUT glut libglut-dev
+    OpenGL GLX OpenGL::GLX glx libglx-dev
+    X11 - X11::X11 x11 libx11-dev
 )
 
-add_library(rasterkit_gl INTERFACE)
-target_link_libraries(rasterkit_gl INTERFACE OpenGL::GL OpenGL::GLU GLUT::GLUT)
+# The columns of RASTERKIT_DEPENDENCIES as lists, in its order: RASTERKIT_DEPENDENCY_PACKAGES
+# holds each CMake package once, RASTERKIT_DEPENDENCY_<package>_COMPONENTS its components.
+set(rows ${RASTERKIT_DEPENDENCIES})
+set(RASTERKIT_DEPENDENCY_PACKAGES)
+set(RASTERKIT_DEPENDENCY_TARGETS)
+set(RASTERKIT_DEPENDENCY_PKG_CONFIG)
+set(RASTERKIT_DEPENDENCY_DEBIAN)
+while(rows)
+    list(POP_FRONT rows package component target module debian)
+    if(NOT package IN_LIST RASTERKIT_DEPENDENCY_PACKAGES)
+        list(APPEND RASTERKIT_DEPENDENCY_PACKAGES ${package})
+        set(RASTERKIT_DEPENDENCY_${package}_COMPONENTS)
+    endif()
+    if(NOT component STREQUAL "-")
+        list(APPEND RASTERKIT_DEPENDENCY_${package}_COMPONENTS ${component})
+    endif()
+    list(APPEND RASTERKIT_DEPENDENCY_TARGETS ${target})
+    list(APPEND RASTERKIT_DEPENDENCY_PKG_CONFIG ${module})
+    string(REPLACE "|" " | " debian "${debian}")
+    list(APPEND RASTERKIT_DEPENDENCY_DEBIAN "${debian}")
+endwhile()
+unset(rows)
 
-if(NOT EMSCRIPTEN)
-    find_package(OpenGL REQUIRED COMPONENTS GLX GLOBAL)
-    find_package(X11 REQUIRED GLOBAL)
+# GLOBAL: a project that adds this one with add_subdirectory links the same targets.
+foreach(package IN LISTS RASTERKIT_DEPENDENCY_PACKAGES)
+    set(components)
+    if(RASTERKIT_DEPENDENCY_${package}_COMPONENTS)
+        set(components COMPONENTS ${RASTERKIT_DEPENDENCY_${package}_COMPONENTS})
+    endif()
+    find_package(${package} REQUIRED ${components} GLOBAL)
+endforeach()
+
+add_library(rasterkit_gl_headers INTERFACE)
+add_library(rasterkit_gl INTERFACE)
+foreach(target IN LISTS RASTERKIT_DEPENDENCY_TARGETS)
     target_include_directories(rasterkit_gl_headers SYSTEM INTERFACE
-        $<TARGET_PROPERTY:X11::X11,INTERFACE_INCLUDE_DIRECTORIES>)
-    target_link_libraries(rasterkit_gl INTERFACE OpenGL::GLX X11::X11)
-endif()
+        $<TARGET_PROPERTY:${target},INTERFACE_INCLUDE_DIRECTORIES>)
+    target_link_libraries(rasterkit_gl INTERFACE ${target})
+endforeach()

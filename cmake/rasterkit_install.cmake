@@ -5,6 +5,7 @@
 #   lib/librasterkit.a                         the static library (lib/<multiarch>/ under /usr)
 #   lib/cmake/rasterkit/                       the CMake package: find_package(rasterkit)
 #   lib/pkgconfig/rasterkit.pc                 pkg-config --cflags --libs rasterkit
+#   share/doc/librasterkit-dev/                 the guide and the example (component dev only)
 #
 # A plain `cmake --install` installs them with the programs; `cmake --install BUILD
 # --component dev` installs the toolkit alone, and the Debian package librasterkit-dev is
@@ -21,32 +22,28 @@ if(NOT RASTERKIT_INSTALL)
     return()
 endif()
 
-set(rasterkitPublicHeaders
-    ${PROJECT_SOURCE_DIR}/rasterkit/arith.h
-    ${PROJECT_SOURCE_DIR}/rasterkit/font.h
-    ${PROJECT_SOURCE_DIR}/rasterkit/glyph.h
-    ${PROJECT_SOURCE_DIR}/rasterkit/grid.h
-    ${PROJECT_SOURCE_DIR}/rasterkit/heap.h
-    ${PROJECT_SOURCE_DIR}/rasterkit/image.h
-    ${PROJECT_SOURCE_DIR}/rasterkit/keys.h
-    ${PROJECT_SOURCE_DIR}/rasterkit/panel.h
-    ${PROJECT_SOURCE_DIR}/rasterkit/quad.h
-    ${PROJECT_SOURCE_DIR}/rasterkit/rasterkit.h
-    ${PROJECT_SOURCE_DIR}/rasterkit/startup.h
-    ${PROJECT_SOURCE_DIR}/rasterkit/window_class.h
-)
 set(rasterkitCMakeDir ${CMAKE_INSTALL_LIBDIR}/cmake/rasterkit)
 
-# What an installed consumer links besides the library: the real GL stack, found again by the
-# package's config file, with GLX and Xlib, which name the window's class.
+# What an installed consumer links besides the library: the real GL stack with GLX and Xlib,
+# which name the window's class (cmake/gl.cmake's RASTERKIT_DEPENDENCIES), found again by the
+# package's config file.
 target_link_libraries(rasterkit INTERFACE
-    "$<INSTALL_INTERFACE:OpenGL::GL;OpenGL::GLU;GLUT::GLUT;OpenGL::GLX;X11::X11>")
+    "$<INSTALL_INTERFACE:${RASTERKIT_DEPENDENCY_TARGETS}>")
+set(RASTERKIT_FIND_DEPENDENCIES)
+foreach(package IN LISTS RASTERKIT_DEPENDENCY_PACKAGES)
+    set(components "")
+    if(RASTERKIT_DEPENDENCY_${package}_COMPONENTS)
+        list(JOIN RASTERKIT_DEPENDENCY_${package}_COMPONENTS " " components)
+        set(components " COMPONENTS ${components}")
+    endif()
+    string(APPEND RASTERKIT_FIND_DEPENDENCIES "find_dependency(${package}${components})\n")
+endforeach()
+list(JOIN RASTERKIT_DEPENDENCY_PKG_CONFIG " " RASTERKIT_PC_REQUIRES)
 
+# The headers are the file set of rasterkit/CMakeLists.txt, under include/rasterkit/.
 install(TARGETS rasterkit EXPORT rasterkitTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
-    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(FILES ${rasterkitPublicHeaders}
-    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/rasterkit COMPONENT dev)
+    FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
 install(EXPORT rasterkitTargets
     NAMESPACE rasterkit::
     FILE rasterkitTargets.cmake
@@ -64,13 +61,43 @@ install(FILES
     ${PROJECT_BINARY_DIR}/cmake/rasterkitConfigVersion.cmake
     DESTINATION ${rasterkitCMakeDir} COMPONENT dev)
 
-# The .pc file finds the prefix from its own place, so a tree installed with --prefix, or
-# moved, still names its own headers and library.
-file(RELATIVE_PATH RASTERKIT_PC_PREFIX_FROM_PCFILEDIR
-    /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
-string(REGEX REPLACE "/$" "" RASTERKIT_PC_PREFIX_FROM_PCFILEDIR
-    "${RASTERKIT_PC_PREFIX_FROM_PCFILEDIR}")
+# The .pc file. Installed under /usr or /usr/local, which no one moves, it names its prefix
+# plainly, so that pkg-config prints the paths as other packages' files do (nothing at all for
+# /usr, whose directories the compiler searches anyway). Installed anywhere else, it finds the
+# prefix from its own place, so that a tree installed with --prefix, or moved, names its own
+# headers and library. The choice is made at install time, where the prefix is known.
+file(RELATIVE_PATH prefixFromPcFileDir /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+string(REGEX REPLACE "/$" "" prefixFromPcFileDir "${prefixFromPcFileDir}")
+set(RASTERKIT_PC_PREFIX "@RASTERKIT_PC_PREFIX@")
 configure_file(${PROJECT_SOURCE_DIR}/cmake/rasterkit.pc.in
-    ${PROJECT_BINARY_DIR}/cmake/rasterkit.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/cmake/rasterkit.pc
-    DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
+    ${PROJECT_BINARY_DIR}/cmake/rasterkit.pc.in @ONLY)
+install(CODE "
+    if(CMAKE_INSTALL_PREFIX MATCHES [[^/usr(/local)?$]])
+        set(RASTERKIT_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+        string(MAKE_C_IDENTIFIER \"\${CMAKE_INSTALL_PREFIX}\" kind)
+    else()
+        set(RASTERKIT_PC_PREFIX [[\${pcfiledir}/${prefixFromPcFileDir}]])
+        set(kind relocatable)
+    endif()
+    set(pcFile \"${PROJECT_BINARY_DIR}/cmake/pc-\${kind}/rasterkit.pc\")
+    configure_file(\"${PROJECT_BINARY_DIR}/cmake/rasterkit.pc.in\" \"\${pcFile}\" @ONLY)
+    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\"
+        TYPE FILE FILES \"\${pcFile}\")"
+    COMPONENT dev)
+
+# What the packaging tests expect of the installed toolkit, from the lists above: the headers
+# under include/, the pkg-config modules the .pc file requires and the Debian packages of the
+# development package's Depends.
+get_target_property(headers rasterkit HEADER_SET)
+set(manifestHeaders)
+foreach(header IN LISTS headers)
+    file(RELATIVE_PATH header ${PROJECT_SOURCE_DIR} ${header})
+    list(APPEND manifestHeaders "\"${header}\"")
+endforeach()
+list(JOIN manifestHeaders ", " manifestHeaders)
+list(TRANSFORM RASTERKIT_DEPENDENCY_PKG_CONFIG REPLACE "(.+)" "\"\\1\"" OUTPUT_VARIABLE modules)
+list(JOIN modules ", " modules)
+list(TRANSFORM RASTERKIT_DEPENDENCY_DEBIAN REPLACE "(.+)" "\"\\1\"" OUTPUT_VARIABLE debian)
+list(JOIN debian ", " debian)
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/cmake/rasterkit-dev.json CONTENT
+    "{\"headers\": [${manifestHeaders}], \"pkg_config\": [${modules}], \"debian\": [${debian}]}\n")

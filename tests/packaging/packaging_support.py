@@ -1,6 +1,8 @@
 """Helpers of the packaging tests: where things are, a PNG reader, the programs' own tables and
 the installed layout both the install and the package tests expect."""
+import json
 import os
+import shlex
 import subprocess
 
 import pytest
@@ -54,21 +56,16 @@ INSTALLED_FILES = {
     "share/doc/rasterkit-games/wordlist.README": False,
 }
 
+# What the build says the installed toolkit is (cmake/rasterkit_install.cmake writes it from
+# the toolkit's lists): its headers, relative to include/, the pkg-config modules its .pc file
+# requires and the Debian packages its development package depends on.
+with open(os.path.join(BUILD_DIR, "cmake", "rasterkit-dev.json")) as manifest:
+    TOOLKIT = json.load(manifest)
+
 # The toolkit's files in an installed tree (component dev), relative to the prefix; LIB stands
 # for the library directory and CONFIG for the build type of the exported targets' file.
 TOOLKIT_FILES = (
-    "include/rasterkit/arith.h",
-    "include/rasterkit/font.h",
-    "include/rasterkit/glyph.h",
-    "include/rasterkit/grid.h",
-    "include/rasterkit/heap.h",
-    "include/rasterkit/image.h",
-    "include/rasterkit/keys.h",
-    "include/rasterkit/panel.h",
-    "include/rasterkit/quad.h",
-    "include/rasterkit/rasterkit.h",
-    "include/rasterkit/startup.h",
-    "include/rasterkit/window_class.h",
+    *("include/" + header for header in TOOLKIT["headers"]),
     "LIB/librasterkit.a",
     "LIB/cmake/rasterkit/rasterkitConfig.cmake",
     "LIB/cmake/rasterkit/rasterkitConfigVersion.cmake",
@@ -77,10 +74,16 @@ TOOLKIT_FILES = (
     "LIB/pkgconfig/rasterkit.pc",
 )
 
-# The documents of the development package, installed with the component dev only.
+# The documents of the development package, installed with the component dev only: with the
+# copyright file and changelog, the guide and the example, as they are in the sources.
+DEV_DOC_DIR = "share/doc/librasterkit-dev"
+DEV_GUIDE = {"rasterkit.md": "docs/rasterkit.md",
+             "examples/CMakeLists.txt": "examples/CMakeLists.txt",
+             "examples/panel_window.cpp": "examples/panel_window.cpp"}
 DEV_DOC_FILES = (
-    "share/doc/librasterkit-dev/copyright",
-    "share/doc/librasterkit-dev/changelog.gz",
+    f"{DEV_DOC_DIR}/copyright",
+    f"{DEV_DOC_DIR}/changelog.gz",
+    *(f"{DEV_DOC_DIR}/{installed}" for installed in DEV_GUIDE),
 )
 
 
@@ -140,6 +143,22 @@ def build_cmake_project(source_dir, build_dir, *definitions):
         f"-DCMAKE_CXX_FLAGS={CXX_FLAGS}", f"-DCMAKE_EXE_LINKER_FLAGS={LINKER_FLAGS}",
         "-DCMAKE_EXPORT_COMPILE_COMMANDS=ON", *definitions)
     run(CMAKE, "--build", build_dir, "-j", "4")
+
+
+def build_with_pkg_config(source, binary, prefix):
+    """Compiles the one-file program `source` into `binary` as the guide says, with
+    pkg-config's flags for the toolkit installed in prefix, and the compiler and flags of this
+    build; returns the command line."""
+    from rktest.tools import require_tools
+
+    require_tools("pkg-config")
+    env = dict(os.environ, PKG_CONFIG_PATH=os.path.join(prefix, LIBDIR, "pkgconfig"))
+    flags = run("pkg-config", "--cflags", "--libs", "rasterkit", env=env, text=True).stdout
+    os.makedirs(os.path.dirname(binary), exist_ok=True)
+    command = [CXX, *shlex.split(CXX_FLAGS), *shlex.split(LINKER_FLAGS), "-std=c++17", "-o",
+               binary, source, *shlex.split(flags)]
+    run(*command)
+    return shlex.join(command)
 
 
 def mismatches(shot, boxes):

@@ -259,19 +259,50 @@ def multiarch_libdir(package):
 
 def test_dev_package_holds_the_toolkit_with_its_documents(dev_package):
     libdir = multiarch_libdir(dev_package)
-    for path in [os.path.join(libdir, "librasterkit.a"),
-                 os.path.join(libdir, "pkgconfig", "rasterkit.pc"),
-                 os.path.join(libdir, "cmake", "rasterkit", "rasterkitConfig.cmake"),
-                 os.path.join(libdir, "cmake", "rasterkit", "rasterkitConfigVersion.cmake"),
-                 dev_package.path("include/rasterkit/rasterkit.h"),
-                 dev_package.path(f"share/doc/{DEV_PACKAGE}/copyright"),
-                 dev_package.path(f"share/doc/{DEV_PACKAGE}/changelog.gz")]:
-        assert os.path.isfile(path), path
+    multiarch = os.path.relpath(libdir, dev_package.path(""))
+    targets = glob.glob(os.path.join(libdir, "cmake", "rasterkit", "rasterkitTargets-*.cmake"))
+    assert len(targets) == 1, targets
+    config = os.path.basename(targets[0])[len("rasterkitTargets-"):-len(".cmake")]
+    expected = {f.replace("LIB/", multiarch + "/").replace("CONFIG", config)
+                for f in ps.TOOLKIT_FILES} | set(ps.DEV_DOC_FILES)
+    assert ps.files_under(dev_package.path("")) == expected
     # Stripped as Debian strips a static library: no debug information, no compiler versions.
     sections = ps.run("readelf", "-S", "-W", os.path.join(libdir, "librasterkit.a"),
                       text=True).stdout
     assert ".text" in sections
     assert ".debug_" not in sections and ".comment" not in sections
+
+
+def test_dev_package_holds_the_guide_and_the_example_as_they_are_in_the_sources(dev_package):
+    for installed, source in ps.DEV_GUIDE.items():
+        with open(dev_package.path(f"{ps.DEV_DOC_DIR}/{installed}"), "rb") as packaged, \
+                open(os.path.join(ps.SOURCE_DIR, source), "rb") as original:
+            assert packaged.read() == original.read(), installed
+
+
+def pkg_config(package, *args):
+    """pkg-config's output for the .pc file of the unpacked package."""
+    require_tools("pkg-config")
+    return ps.run("pkg-config", *args, text=True, env=dict(
+        os.environ, PKG_CONFIG_PATH=os.path.join(multiarch_libdir(package), "pkgconfig"))
+                  ).stdout
+
+
+def test_dev_package_pkg_config_prints_the_plain_flags_of_a_system_package(dev_package):
+    # Under /usr the headers and the library are where the compiler looks anyway: no -I or
+    # -L at all, as with the GL packages' own files (glut's adds -DFREEGLUT_STATIC).
+    flags = pkg_config(dev_package, "--cflags", "--libs", "rasterkit").split()
+    assert [flag for flag in flags if flag.startswith(("-I", "-L"))] == []
+    assert "-lrasterkit" in flags
+    assert pkg_config(dev_package, "--variable=includedir", "rasterkit").strip() == \
+        "/usr/include"
+
+
+def test_dev_package_requires_and_depends_on_the_toolkits_dependencies(dev_package):
+    requires = pkg_config(dev_package, "--print-requires", "rasterkit").split()
+    assert sorted(requires) == sorted(ps.TOOLKIT["pkg_config"])
+    depends = [entry.strip() for entry in dev_package.field("Depends").split(",")]
+    assert sorted(depends) == sorted(ps.TOOLKIT["debian"])
 
 
 def test_dev_package_has_the_copyright_file_and_changelog_of_the_games(dev_package, package):
@@ -282,11 +313,7 @@ def test_dev_package_has_the_copyright_file_and_changelog_of_the_games(dev_packa
 
 
 def test_dev_package_depends_names_the_package_of_every_library_a_consumer_links(dev_package):
-    require_tools("pkg-config")
-    libdir = multiarch_libdir(dev_package)
-    flags = ps.run("pkg-config", "--libs", "rasterkit", text=True,
-                   env=dict(os.environ, PKG_CONFIG_PATH=os.path.join(libdir, "pkgconfig"))
-                   ).stdout
+    flags = pkg_config(dev_package, "--libs", "rasterkit")
     libraries = set(re.findall(r"(?:^|\s)-l(\S+)", flags)) - {"rasterkit"}
     assert {"GL", "GLU", "glut", "GLX", "X11"} <= libraries, flags
     alternatives = depends_alternatives(dev_package.field("Depends"))

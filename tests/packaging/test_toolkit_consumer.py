@@ -5,8 +5,11 @@ add_subdirectory. Each build runs under an Xvfb server of its own and must show 
 import collections
 import json
 import os
+import re
 import shlex
+import shutil
 import stat
+import subprocess
 
 import pytest
 
@@ -83,15 +86,9 @@ def build_with_add_subdirectory(prefix, work):
 
 
 def build_with_pkg_config(prefix, work):
-    require_tools("pkg-config")
-    env = dict(os.environ, PKG_CONFIG_PATH=os.path.join(prefix, ps.LIBDIR, "pkgconfig"))
-    flags = ps.run("pkg-config", "--cflags", "--libs", "rasterkit", env=env, text=True).stdout
-    os.makedirs(work)
     binary = os.path.join(work, "consumer")
-    command = [ps.CXX, *shlex.split(ps.CXX_FLAGS), *shlex.split(ps.LINKER_FLAGS), "-o", binary,
-               os.path.join(CONSUMER, "consumer.cpp"), *shlex.split(flags)]
-    ps.run(*command)
-    return Consumer("pkg-config", binary, shlex.join(command))
+    command = ps.build_with_pkg_config(os.path.join(CONSUMER, "consumer.cpp"), binary, prefix)
+    return Consumer("pkg-config", binary, command)
 
 
 BUILDS = {
@@ -167,3 +164,65 @@ def test_consumer_gets_no_warning_options_and_no_build_tree_headers(consumer, to
         found = include_dirs(consumer.command)
         assert [d for d in found if any(d.startswith(t + os.sep) or d == t for t in trees)] == []
         assert os.path.realpath(os.path.join(toolkit_prefix, "include")) in found
+
+
+# The guide's reference: one heading per module, "### name (`rasterkit/name.h`): ...", and one
+# line per public name, "- `name(...)`, `other`: what it is" ("`a` … `b`" names a run of
+# tables by its ends).
+GUIDE = os.path.join(ps.SOURCE_DIR, "docs", "rasterkit.md")
+
+
+def reference():
+    """{header: [public names]} of the guide's reference."""
+    modules, header = {}, None
+    with open(GUIDE) as f:
+        for line in f:
+            heading = re.match(r"^### \w+ \(`(rasterkit/\w+\.h)`\)", line)
+            if heading:
+                header = heading.group(1)
+                modules[header] = []
+            names = re.match(r"^- ((?:`[^`]+`(?:, | … )?)+):", line)
+            if header and names:
+                modules[header] += re.findall(r"`(\w+)", names.group(1))
+    return modules
+
+
+def test_the_guide_describes_every_installed_header_but_the_one_header():
+    documented = set(reference())
+    assert documented == set(ps.TOOLKIT["headers"]) - {"rasterkit/rasterkit.h"}
+
+
+def test_the_one_header_declares_every_public_name(toolkit_prefix, tmp_path):
+    modules = reference()
+    assert sum(len(names) for names in modules.values()) > 40, modules
+    source = tmp_path / "names.cpp"
+    source.write_text("#include <rasterkit/rasterkit.h>\n" + "".join(
+        f"using rasterkit::{name}; // {header}\n"
+        for header, names in modules.items() for name in names))
+    done = subprocess.run([ps.CXX, "-std=c++17", "-fsyntax-only",
+                           "-I", os.path.join(toolkit_prefix, "include"), str(source)],
+                          capture_output=True, text=True, timeout=120)
+    assert done.returncode == 0, done.stderr
+
+
+def moved_flags(toolkit_prefix, moved):
+    """pkg-config's --cflags and --libs for a copy of the installed prefix at moved."""
+    require_tools("pkg-config")
+    shutil.copytree(toolkit_prefix, moved, symlinks=True)
+    env = dict(os.environ, PKG_CONFIG_PATH=os.path.join(moved, ps.LIBDIR, "pkgconfig"))
+    return [ps.run("pkg-config", option, "rasterkit", env=env, text=True).stdout.split()
+            for option in ("--cflags", "--libs")]
+
+
+def test_a_moved_tree_names_its_own_headers_and_library(toolkit_prefix, tmp_path):
+    moved = str(tmp_path / "moved" / "prefix")
+    cflags, libs = moved_flags(toolkit_prefix, moved)
+    found = {flag[:2]: os.path.realpath(flag[2:]) for flag in cflags + libs
+             if flag.startswith(("-I", "-L"))}
+    assert found == {"-I": os.path.join(moved, "include"),
+                     "-L": os.path.join(moved, ps.LIBDIR)}
+    source = tmp_path / "one.cpp"
+    source.write_text("#include <rasterkit/rasterkit.h>\nint main() { return 0; }\n")
+    done = subprocess.run([ps.CXX, "-std=c++17", "-fsyntax-only", *cflags, str(source)],
+                          capture_output=True, text=True, timeout=120)
+    assert done.returncode == 0, done.stderr

@@ -1,8 +1,11 @@
-"""The example program, examples/panel_window.cpp: built with the rest of the tree, and built
-on its own as another project would build it, against the toolkit installed into a scratch
-prefix. Each runs under an Xvfb server of its own and must show its panel, caption, value bar
-and tile grid, and move the grid with the pan keys."""
+"""The example program, examples/panel_window.cpp: built with the rest of the tree, built on its
+own as another project would build it, against the toolkit installed into a scratch prefix,
+and built from the development package's documents against the unpacked package. Each runs
+under an Xvfb server of its own and must show its panel, caption, value bar and tile grid,
+move the grid with the pan keys and keep drawing while a key is held. The guide's first
+program is built as the guide says and must show what the guide says it draws."""
 import os
+import re
 
 import pytest
 
@@ -35,6 +38,9 @@ GRID = [
 ]
 # Once the view has moved right by any number of pixels, the grid's left edge has left x 123.
 GRID_MOVED_RIGHT = [("background where the grid's left edge was", 120, 162, 124, 238, BACKGROUND)]
+# Once it has moved 10 pixels or more (5 frames of a held d, 2 pixels each), the left column
+# of cells has left x 122 to 131 as well.
+GRID_MOVED_FAR = [("background where the grid's left column was", 120, 162, 132, 238, BACKGROUND)]
 
 
 def built_in_tree(prefix, work):
@@ -47,7 +53,20 @@ def built_on_its_own(prefix, work):
     return os.path.join(work, "rasterkit_example")
 
 
-BUILDS = {"in the tree": built_in_tree, "on its own": built_on_its_own}
+def built_from_the_package(prefix, work):
+    unpacked = os.path.join(work, "unpacked")
+    os.makedirs(unpacked)
+    (deb,) = [os.path.join(ps.PACKAGE_DIR, f) for f in os.listdir(ps.PACKAGE_DIR)
+              if f.startswith("librasterkit-dev_")]
+    ps.run("dpkg-deb", "-x", deb, unpacked)
+    ps.build_cmake_project(os.path.join(unpacked, "usr", ps.DEV_DOC_DIR, "examples"),
+                           os.path.join(work, "build"),
+                           f"-DCMAKE_PREFIX_PATH={os.path.join(unpacked, 'usr')}")
+    return os.path.join(work, "build", "rasterkit_example")
+
+
+BUILDS = {"in the tree": built_in_tree, "on its own": built_on_its_own,
+          "from the package's documents": built_from_the_package}
 
 
 @pytest.fixture(scope="module", params=list(BUILDS))
@@ -76,3 +95,42 @@ def test_pan_keys_move_the_grid_and_r_puts_it_back(example, program):
     prog.key_down("r")
     ps.shows(prog, PANEL + GRID)
     prog.key_up("r")
+
+
+def test_example_keeps_drawing_while_a_key_is_held(example, program, make_display):
+    # No auto-repeat: the one press of d is the only event, so the grid goes on moving only
+    # if the example asks for the next frame itself.
+    prog = program("rasterkit_example", binary=example, display=make_display("-r"))
+    prog.find_window(title="rasterkit example")
+    ps.shows(prog, PANEL + GRID)
+    prog.focus()
+    prog.key_down("d")
+    ps.shows(prog, GRID_MOVED_FAR)
+    prog.key_up("d")
+
+
+# The guide's first program, as the guide describes it: a yellow filled rectangle, a line of
+# text, a white panel in a 4-pixel black frame, on a blue background, in a 400 x 300 window.
+GUIDE_BACKGROUND = (51, 102, 204)
+YELLOW = (255, 204, 0)
+GUIDE_PICTURE = [
+    ("background above", 0, 0, 400, 20, GUIDE_BACKGROUND),
+    ("the yellow rectangle", 20, 20, 220, 120, YELLOW),
+    ("background between the rectangle and the text", 0, 120, 400, 150, GUIDE_BACKGROUND),
+    ("the text, HELLO 2026 in 2-pixel cells", 20, 150, 180, 164, {GUIDE_BACKGROUND, ps.GLYPH}),
+    ("background right of the text", 180, 150, 400, 300, GUIDE_BACKGROUND),
+    ("panel frame, left", 240, 20, 244, 120, ps.BLACK),
+    ("panel inside", 244, 24, 376, 116, ps.WHITE),
+]
+
+
+def test_the_guides_first_program_draws_what_the_guide_says(toolkit_prefix, program, tmp_path):
+    with open(os.path.join(ps.SOURCE_DIR, "docs", "rasterkit.md")) as f:
+        code = re.search(r"^```cpp\n(.*?)^```", f.read(), re.M | re.S).group(1)
+    source = tmp_path / "hello.cpp"
+    source.write_text(code)
+    binary = str(tmp_path / "hello")
+    ps.build_with_pkg_config(str(source), binary, toolkit_prefix)
+    prog = program("hello", binary=binary)
+    prog.find_window(title="HELLO")
+    assert ps.shows(prog, GUIDE_PICTURE).size == (400, 300)
