@@ -14,11 +14,8 @@ molvek | zembrix | korvamin) ;;
     ;;
 esac
 
-bash "$root/scripts/deps.sh" build
-cmake -S "$root" -B "$root/build/run" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$root/build/run" -j "$(nproc)" --target "$program"
-
-# GLUT's -display option names the display itself; otherwise DISPLAY must.
+# GLUT's -display option names the display itself; otherwise DISPLAY must. Checked before
+# anything is installed or built, so that a machine without one learns it at once.
 display=${DISPLAY:-}
 args=("$@")
 for ((i = 0; i + 1 < ${#args[@]}; i++)); do
@@ -26,10 +23,14 @@ for ((i = 0; i + 1 < ${#args[@]}; i++)); do
 done
 
 if [ -z "$display" ]; then
+    sudo=$([ "$(id -u)" -eq 0 ] || echo "sudo ")
     cat >&2 <<MSG
 There is no X display to open the $program window on (DISPLAY is not set).
-Run this command from a graphical session, or start a virtual one first, for example:
-    Xvfb :99 -screen 0 1280x1024x24 & DISPLAY=:99 $0 $program
+Run this command from a graphical session, or on a virtual X display: the Debian package
+xvfb holds the X server Xvfb and xvfb-run, which starts one for the length of a command and
+needs xauth. For example:
+    ${sudo}apt-get update && ${sudo}apt-get install -y xvfb xauth
+    xvfb-run -s '-screen 0 1280x1024x24' bash $(printf %q "$root/scripts/run.sh") $program
 MSG
     exit 1
 fi
@@ -37,6 +38,10 @@ if command -v xdpyinfo >/dev/null && ! xdpyinfo -display "$display" >/dev/null 2
     echo "Cannot connect to the X display '$display': is the X server running and may you use it?" >&2
     exit 1
 fi
+
+bash "$root/scripts/deps.sh" build
+cmake -S "$root" -B "$root/build/run" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$root/build/run" -j "$(nproc)" --target "$program"
 
 # molvek reads wordlist.txt from its working directory; the build puts the bundled list beside it.
 cd "$root/build/run/$program"
