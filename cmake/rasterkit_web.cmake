@@ -1,0 +1,86 @@
+# The page of a program on the toolkit in the browser build (emcmake): rasterkit_add_web_page.
+#
+# It is defined wherever the toolkit is configured under Emscripten, in this repository and in
+# a project that adds this repository with add_subdirectory, and writes the page that every
+# program of ours has: the canvas at the window's size, fitted to the browser's window at a
+# crisp scale, touches kept from scrolling and zooming, the keys given to the program, the
+# title, the heading and the instructions.
+
+# rasterkit_add_web_page(TARGET target WIDTH width HEIGHT height
+#     [TITLE title] [LABEL name] [HELP file] [INDEX_LINK]
+#     [TERMINAL_ROWS rows [TERMINAL_SUMMARY text]] [CONTROLS html] [SCRIPTS script...])
+# writes TARGET.html and the shared files beside the target's .js and .wasm (its
+# RUNTIME_OUTPUT_DIRECTORY, or its build directory). WIDTH and HEIGHT are the program's window
+# size; TITLE, the window's title, is the page's (default: the target's name); LABEL the
+# canvas's accessible name (default: the title); HELP a file of HTML with the instructions;
+# INDEX_LINK links the page to index.html. TERMINAL_ROWS shows the program's standard output
+# in a panel of that many rows (otherwise it is dropped), behind a closed disclosure saying
+# TERMINAL_SUMMARY when given; CONTROLS is HTML placed with the canvas (buttons with
+# data-key); SCRIPTS are scripts in the same directory that the page loads before page.js.
+function(rasterkit_add_web_page)
+    cmake_parse_arguments(PARSE_ARGV 0 arg "INDEX_LINK"
+        "TARGET;WIDTH;HEIGHT;TITLE;LABEL;HELP;TERMINAL_ROWS;TERMINAL_SUMMARY;CONTROLS"
+        "SCRIPTS")
+    foreach(required IN ITEMS TARGET WIDTH HEIGHT)
+        if(NOT arg_${required})
+            message(FATAL_ERROR "rasterkit_add_web_page: ${required} is required")
+        endif()
+    endforeach()
+    set(site ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../web/site)
+    # The shared scripts, style sheet and icon that every page loads.
+    set(pageFiles page.js pointer.js terminal.js site.css favicon.svg)
+
+    get_target_property(dir ${arg_TARGET} RUNTIME_OUTPUT_DIRECTORY)
+    if(NOT dir)
+        get_target_property(dir ${arg_TARGET} BINARY_DIR)
+    endif()
+    get_target_property(pageProgram ${arg_TARGET} OUTPUT_NAME)
+    if(NOT pageProgram)
+        set(pageProgram ${arg_TARGET})
+    endif()
+
+    set(pageTitle ${pageProgram})
+    if(arg_TITLE)
+        set(pageTitle ${arg_TITLE})
+    endif()
+    set(pageLabel ${pageTitle})
+    if(arg_LABEL)
+        set(pageLabel ${arg_LABEL})
+    endif()
+    set(pageWidth ${arg_WIDTH})
+    set(pageHeight ${arg_HEIGHT})
+    set(pageHelp "")
+    if(arg_HELP)
+        file(READ ${arg_HELP} pageHelp)
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${arg_HELP})
+    endif()
+    set(pageIndexLink "")
+    if(arg_INDEX_LINK)
+        set(pageIndexLink " <a href=\"index.html\">All programs</a>")
+    endif()
+    set(pageControls "${arg_CONTROLS}")
+    set(pageScripts "")
+    foreach(script IN LISTS arg_SCRIPTS)
+        string(APPEND pageScripts "<script src=\"${script}\"></script>")
+    endforeach()
+    set(pageTerminal "")
+    set(pageRows "")
+    if(arg_TERMINAL_ROWS)
+        set(pageRows ", ${arg_TERMINAL_ROWS}")
+        if(arg_TERMINAL_SUMMARY)
+            set(pageTerminal "<details class=\"panel\">
+<summary>${arg_TERMINAL_SUMMARY}</summary>
+<pre id=\"terminal\"></pre>
+</details>")
+        else()
+            set(pageTerminal "<section class=\"panel\" aria-label=\"Standard output\">
+<pre id=\"terminal\" tabindex=\"0\"></pre>
+</section>")
+        endif()
+    endif()
+
+    configure_file(${site}/program.html.in ${dir}/${pageProgram}.html @ONLY)
+    foreach(file IN LISTS pageFiles)
+        configure_file(${site}/${file} ${dir}/${file} COPYONLY)
+    endforeach()
+endfunction()
