@@ -82,31 +82,21 @@ def test_example_shows_its_panel_caption_value_bar_and_grid(example, program):
     assert ps.shows(prog, PANEL + GRID).size == (400, 300)
 
 
-def test_pan_keys_move_the_grid_and_r_puts_it_back(example, program):
-    prog = program("rasterkit_example", binary=example)
+def test_pan_keys_move_the_grid_while_held_and_r_puts_it_back(example, program, make_display):
+    # No auto-repeat: the one press of d is the only event, so the grid goes on moving only
+    # if the example keeps drawing frames by itself after the first.
+    prog = program("rasterkit_example", binary=example, display=make_display("-r"))
     prog.find_window(title="rasterkit example")
     ps.shows(prog, PANEL + GRID)
     prog.focus()
     # Each key is held until its effect shows: a press and release that GLUT took in together
     # before a frame would leave it never seen down.
     prog.key_down("d")
-    ps.shows(prog, GRID_MOVED_RIGHT)
+    ps.shows(prog, GRID_MOVED_RIGHT + GRID_MOVED_FAR)
     prog.key_up("d")
     prog.key_down("r")
     ps.shows(prog, PANEL + GRID)
     prog.key_up("r")
-
-
-def test_example_keeps_drawing_while_a_key_is_held(example, program, make_display):
-    # No auto-repeat: the one press of d is the only event, so the grid goes on moving only
-    # if the example asks for the next frame itself.
-    prog = program("rasterkit_example", binary=example, display=make_display("-r"))
-    prog.find_window(title="rasterkit example")
-    ps.shows(prog, PANEL + GRID)
-    prog.focus()
-    prog.key_down("d")
-    ps.shows(prog, GRID_MOVED_FAR)
-    prog.key_up("d")
 
 
 # The guide's first program, as the guide describes it: a yellow filled rectangle, a line of
