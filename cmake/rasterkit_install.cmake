@@ -5,7 +5,8 @@
 #   lib/librasterkit.a                         the static library (lib/<multiarch>/ under /usr)
 #   lib/cmake/rasterkit/                       the CMake package: find_package(rasterkit)
 #   lib/pkgconfig/rasterkit.pc                 pkg-config --cflags --libs rasterkit
-#   share/doc/librasterkit-dev/                 the guide and the example (component dev only)
+#   share/doc/librasterkit-dev/                the guide and the example (packaging/, with
+#                                              the component dev only)
 #
 # A plain `cmake --install` installs them with the programs; `cmake --install BUILD
 # --component dev` installs the toolkit alone, and the Debian package librasterkit-dev is

@@ -11,8 +11,9 @@ import subprocess
 import pytest
 
 import packaging_support as ps
-from rktest.programs import PROGRAMS
+from rktest.programs import PROGRAMS, TIMEOUT
 from rktest.tools import require_tools
+from rktest.waiting import poll
 
 PACKAGE = "rasterkit-games"
 DEV_PACKAGE = "librasterkit-dev"
@@ -167,7 +168,10 @@ def test_installed_program_opens_its_window_with_the_class_of_its_menu_entry(pac
     except RuntimeError as error:
         raise AssertionError(prog.errors().decode(errors="replace")) from error
     entry = ps.desktop_entry(package.path(f"share/applications/{ps.app_id(name)}.desktop"))
-    assert prog.wm_class() == (entry["Exec"], entry["StartupWMClass"])
+    # The class is set right after the window is created, and the window may be seen before
+    # it: wait for it to be set, then it must be the entry's.
+    wm_class, _ = poll(prog.wm_class, lambda found: found is not None, TIMEOUT)
+    assert wm_class == (entry["Exec"], entry["StartupWMClass"])
 
 
 def test_copyright_file_is_machine_readable_with_each_licence_in_full(package):
