@@ -199,6 +199,13 @@ class Browser:
         self.touch("start", (x, y))
         self.touch("end")
 
+    def click_at(self, x, y):
+        """The mouse moved to (x, y) in CSS pixels, its left button pressed and released."""
+        for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+            self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
+                "type": kind, "x": x, "y": y, "button": "none" if kind == "mouseMoved" else "left",
+                "buttons": 1 if kind == "mousePressed" else 0, "clickCount": 1})
+
     def box(self, element_id="canvas"):
         """The element's box in the viewport, in CSS pixels: left, top, width, height."""
         return self.script("""
