@@ -171,7 +171,7 @@ def test_installed_program_opens_its_window_with_the_class_of_its_menu_entry(pac
     # The class is set right after the window is created, and the window may be seen before
     # it: wait for it to be set, then it must be the entry's.
     wm_class, _ = poll(prog.wm_class, lambda found: found is not None, TIMEOUT)
-    assert wm_class == (entry["Exec"], entry["StartupWMClass"])
+    assert wm_class == (entry["TryExec"], entry["StartupWMClass"])
 
 
 def test_copyright_file_is_machine_readable_with_each_licence_in_full(package):
