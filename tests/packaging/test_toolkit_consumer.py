@@ -14,6 +14,7 @@ import subprocess
 import pytest
 
 import packaging_support as ps
+from rktest.tables import cpp_table
 from rktest.tools import require_tools
 
 CONSUMER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "consumer")
@@ -250,3 +251,17 @@ def test_find_package_accepts_the_versions_of_the_same_minor_release(toolkit_pre
                   "-DREQUESTED=" + ";".join(v for v, _ in VERSION_RULE), text=True)
     found = dict(re.findall(r"^-- requested (\S+): (\S*)$", done.stdout, re.M))
     assert {v: found.get(v) == "1" for v, _ in VERSION_RULE} == dict(VERSION_RULE)
+
+
+def test_the_guides_first_screen_names_exactly_the_fonts_characters():
+    with open(GUIDE) as f:
+        first_screen = "".join(f.readlines()[:24])
+    statement = re.search(r"\*\*The font has (\d+) characters\*\*: (.*?)\.", first_screen,
+                          re.S)
+    assert statement, first_screen
+    named = set()
+    for first, last in re.findall(r"`(.)`(?: to `(.)`)?", statement.group(2)):
+        named |= {chr(c) for c in range(ord(first), ord(last or first) + 1)}
+    codes = cpp_table("rasterkit/font_tables.cpp", "fontCodes")
+    assert int(statement.group(1)) == len(codes)
+    assert named == {chr(c) for c in codes}
