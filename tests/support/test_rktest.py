@@ -4,6 +4,7 @@ import pytest
 
 from rktest import dumps, tables
 from rktest.tools import missing_tools, require_tools
+from rktest.xserver import Display
 
 ABSENT = "/nonexistent/rktest-tool"
 
@@ -87,3 +88,29 @@ def test_gl_ops_of_the_real_table_name_the_stream_ops():
 ])
 def test_pixel_differences_name_the_first_differing_pixels(got, want, found):
     assert tables.pixel_differences(got, want, limit=3) == found
+
+
+# --- Xvfb ---------------------------------------------------------------------------------
+
+@pytest.fixture
+def xvfb():
+    require_tools("Xvfb")
+
+
+def test_xvfb_that_fails_reports_what_it_printed(xvfb):
+    with pytest.raises(RuntimeError) as raised:
+        with Display(["-no-such-xvfb-option"]):
+            pass
+    assert "Unrecognized option: -no-such-xvfb-option" in str(raised.value)
+    assert "no free display" not in str(raised.value)
+
+
+def test_xvfb_tries_another_number_only_when_the_display_is_in_use(xvfb, monkeypatch):
+    with Display() as taken:
+        number = int(taken.name[1:])
+        monkeypatch.setattr(Display, "DISPLAY_RANGE", (number, number + 1))
+        monkeypatch.setattr(Display, "ATTEMPTS", 2)
+        with pytest.raises(RuntimeError, match="Xvfb found no free display in 2 attempts"):
+            with Display():
+                pass
+        assert taken.proc.poll() is None
