@@ -9,7 +9,7 @@ from Xlib import X
 from rktest import dumps, tables
 from rktest.browser import Browser
 from rktest.process import Drain, Program, sanitizer_report
-from rktest.tools import missing_tools, require_tools
+from rktest.tools import missing_tools, require_module, require_tools
 from rktest.waiting import poll
 from rktest.xserver import Display
 
@@ -29,6 +29,19 @@ def test_a_missing_tool_fails_in_ci_and_skips_elsewhere(monkeypatch, ci, outcome
         require_tools("sh", ABSENT)
     assert raised.type is outcome
     assert str(raised.value).startswith("missing tools: " + ABSENT)
+
+
+@pytest.mark.parametrize("ci, outcome", [
+    ("true", pytest.fail.Exception),
+    ("", pytest.skip.Exception),
+])
+def test_a_missing_module_fails_in_ci_and_skips_elsewhere(monkeypatch, ci, outcome):
+    monkeypatch.setenv("CI", ci)
+    with pytest.raises((pytest.fail.Exception, pytest.skip.Exception)) as raised:
+        require_module("rktest_no_such_module", "python3-nothing")
+    assert raised.type is outcome
+    assert "rktest_no_such_module (Debian's python3-nothing)" in str(raised.value)
+    assert require_module("rktest.dumps") is dumps
 
 
 def test_installed_tools_are_not_missing(monkeypatch):
