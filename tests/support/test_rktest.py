@@ -4,9 +4,10 @@ console-error reader and Xvfb's start. Each is also fed what must fail."""
 import types
 
 import pytest
+from PIL import Image
 from Xlib import X
 
-from rktest import dumps, tables
+from rktest import dumps, images, tables
 from rktest.browser import Browser
 from rktest.process import Drain, Program, sanitizer_report
 from rktest.tools import missing_tools, require_module, require_tools
@@ -100,14 +101,59 @@ def test_gl_ops_of_the_real_table_name_the_stream_ops():
 
 
 @pytest.mark.parametrize("got, want, found", [
-    ([[1, 2], [3, 4]], [[1, 2], [3, 4]], []),
-    ([[1, 2], [3, 4]], [[1, 2], [3, 5]], [(1, 1, 4, 5)]),
-    ([[9, 9], [9, 9]], [[0, 0], [0, 0]], [(0, 0, 9, 0), (1, 0, 9, 0), (0, 1, 9, 0)]),
-    ([[1, 2]], [[1, 2], [3, 4]], [("size", [1, 2], [2, 2, 2])]),
-    ([[1, 2], [3]], [[1, 2], [3, 4]], [("size", [2, 2, 1], [2, 2, 2])]),
+    ([[1, 2], [3, 4]], [[1, 2], [3, 4]], (0, 0, [])),
+    ([[1, 2], [3, 4]], [[1, 2], [3, 5]], (1, 1, [(1, 1, 4, 5)])),
+    ([[9, 9], [9, 9]], [[0, 0], [0, 0]], (4, 9, [(0, 0, 9, 0), (1, 0, 9, 0), (0, 1, 9, 0)])),
+    ([[(1, 2, 3), (4, 5, 6)]], [[(1, 2, 3), (4, 5, 200)]], (1, 194, [(1, 0, (4, 5, 6),
+                                                                      (4, 5, 200))])),
+    ([[(0, 0, 0, 0), (1, 1, 1, 255)]], [[(0, 0, 0, 255), (1, 1, 1, 255)]],
+     (1, 255, [(0, 0, (0, 0, 0, 0), (0, 0, 0, 255))])),
 ])
-def test_pixel_differences_name_the_first_differing_pixels(got, want, found):
-    assert tables.pixel_differences(got, want, limit=3) == found
+def test_picture_differences_name_the_first_differing_pixels(got, want, found):
+    assert images.differences(got, want, limit=3) == found
+
+
+@pytest.mark.parametrize("got, want", [
+    ([[1, 2]], [[1, 2], [3, 4]]),
+    ([[1, 2], [3]], [[1, 2], [3, 4]]),
+    ([[(1, 2, 3)]], [[(1, 2, 3, 255)]]),
+    ([], [[1]]),
+])
+def test_pictures_of_other_sizes_or_kinds_do_not_compare(got, want):
+    with pytest.raises(AssertionError):
+        images.differences(got, want)
+
+
+def test_a_difference_anywhere_in_a_window_is_found_and_named():
+    want = Image.new("RGB", (800, 600), (255, 255, 255))
+    for x, y in [(0, 0), (799, 0), (0, 599), (799, 599), (400, 300)]:
+        got = want.copy()
+        got.putpixel((x, y), (255, 254, 255))
+        assert images.differences(got, want) == (1, 1, [(x, y, (255, 254, 255),
+                                                          (255, 255, 255))])
+        with pytest.raises(AssertionError, match=rf"1 pixels differ .*\({x}, {y}, "):
+            images.assert_same(got, want, "window")
+    images.assert_same(want.copy(), want)
+
+
+@pytest.mark.parametrize("got, want, halfway, count", [
+    ((77, 77, 77), (76, 76, 76), {76}, 0),
+    ((76, 77, 76), (76, 76, 76), {76}, 0),
+    ((76, 76, 76), (77, 77, 77), {76}, 0),
+    ((128, 64, 0), (127, 64, 0), {76, 127}, 0),
+    ((78, 76, 76), (76, 76, 76), {76}, 1),     # two apart
+    ((76, 76, 76), (75, 75, 75), {76}, 1),     # one apart below the halfway byte
+    ((78, 78, 78), (77, 77, 77), {76}, 1),     # one apart above it
+    ((77, 77, 77), (76, 76, 76), (), 1),       # not halfway
+    ((77, 0, 77), (76, 1, 76), {76}, 1),       # another channel differs
+])
+def test_halfway_bytes_are_accepted_as_either_neighbour_only(got, want, halfway, count):
+    pictures = [Image.new("RGB", (3, 2), (10, 10, 10)) for _ in range(2)]
+    pictures[0].putpixel((2, 1), got)
+    pictures[1].putpixel((2, 1), want)
+    found = images.differences(*pictures, halfway=halfway)
+    assert found.count == count
+    assert found.examples == ([(2, 1, got, want)] if count else [])
 
 
 # --- Xvfb ---------------------------------------------------------------------------------
