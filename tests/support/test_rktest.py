@@ -1,6 +1,7 @@
 """The parts of rktest that decide a test's outcome without a program: tool requirements,
 the dump and listing parsers, the tables read back from the sources, the waits, the
 console-error reader and Xvfb's start. Each is also fed what must fail."""
+import os
 import types
 
 import pytest
@@ -271,6 +272,21 @@ def fake_drain():
 def test_a_wait_whose_condition_never_holds_fails(wait, error):
     with pytest.raises(error):
         wait()
+
+
+def test_reading_output_until_a_count_that_never_comes_fails():
+    read_end, write_end = os.pipe()
+    try:
+        prog = fake_program()
+        prog.master, prog.buffer = read_end, b""
+        prog.proc = types.SimpleNamespace(poll=lambda: None)
+        os.write(write_end, b"frame\nframe\n")
+        assert prog.read_until_count(b"frame", 2, timeout=5)
+        assert not prog.read_until_count(b"frame", 3, timeout=0.1)
+        assert prog.buffer == b"frame\nframe\n"
+    finally:
+        os.close(read_end)
+        os.close(write_end)
 
 
 # --- what must fail: the parsers and readers fed wrong input -------------------------------
