@@ -13,6 +13,7 @@ import urllib.request
 
 from rktest.process import end_process_group
 from rktest.programs import TIMEOUT, source_path
+from rktest.tools import require_tools
 from rktest.waiting import poll
 
 WEB = source_path("scripts", "web.sh")
@@ -32,6 +33,7 @@ def fetch(url):
 
 
 def test_web_serves_the_site_at_the_printed_address():
+    require_tools("emcmake")
     port = free_port()
     env = dict(os.environ, RASTERKIT_NO_APT="1", PORT=str(port), RASTERKIT_WERROR="ON")
     with tempfile.TemporaryFile() as log:
