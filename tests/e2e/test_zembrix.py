@@ -20,7 +20,7 @@ from rktest.tools import FAKETIME_LIB, missing_tools, require_tools
 WIDTH, HEIGHT = 800, 600
 PLAYER_X = 360
 REST_Y = 539  # the resting player's y, 539.19995, truncated
-GREY = (76, 76, 76)  # the 0.3 clear colour, 76.5: llvmpipe stores 76 or 77
+GREYS = {(76, 76, 76), (77, 77, 77)}  # the 0.3 clear colour (76.5), as llvmpipe stores it
 STOP_TIMEOUT = 240.0  # seconds allowed for pair 0 to reach the player, whatever the frame rate
 
 # Drawn pipe columns per size: (rows of the top pipe, y of the bottom pipe, rows of it).
@@ -83,8 +83,8 @@ def expected_stopped_picture(xs, sizes, sprite):
 
 
 def ground(expected):
-    """The expected picture with the grey ground in its places (either neighbour of 76.5)."""
-    return [[GREY if want is None else want for want in row] for row in expected]
+    """The expected picture with the grey ground in its places (either of GREYS)."""
+    return [[(76, 76, 76) if want is None else want for want in row] for row in expected]
 
 
 def test_window_listing_and_one_array_line_per_frame(running):
@@ -148,7 +148,7 @@ def test_player_rests_and_pair_zero_stops_the_course(running):
         previous, previous_frames = shot, frames
         time.sleep(0.3)
 
-    wrong = images.differences(shot, ground(expected), limit=10, halfway={76})
+    wrong = images.differences(shot, ground(expected), limit=10, either=[GREYS])
     if wrong.count:
         shot.save(os.path.join(os.environ.get("TMPDIR", "/tmp"), "zembrix_stop.png"))
     assert wrong.examples == [], "stopped picture differs (x, y), got, want"

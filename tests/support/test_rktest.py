@@ -137,22 +137,26 @@ def test_a_difference_anywhere_in_a_window_is_found_and_named():
     images.assert_same(want.copy(), want)
 
 
-@pytest.mark.parametrize("got, want, halfway, count", [
-    ((77, 77, 77), (76, 76, 76), {76}, 0),
-    ((76, 77, 76), (76, 76, 76), {76}, 0),
-    ((76, 76, 76), (77, 77, 77), {76}, 0),
-    ((128, 64, 0), (127, 64, 0), {76, 127}, 0),
-    ((78, 76, 76), (76, 76, 76), {76}, 1),     # two apart
-    ((76, 76, 76), (75, 75, 75), {76}, 1),     # one apart below the halfway byte
-    ((78, 78, 78), (77, 77, 77), {76}, 1),     # one apart above it
-    ((77, 77, 77), (76, 76, 76), (), 1),       # not halfway
-    ((77, 0, 77), (76, 1, 76), {76}, 1),       # another channel differs
+HALF_GREY = {(76, 76, 76), (77, 77, 77)}
+ORANGE = {(255, 127, 0), (255, 128, 0)}
+
+
+@pytest.mark.parametrize("got, want, either, count", [
+    ((77, 77, 77), (76, 76, 76), [HALF_GREY], 0),
+    ((76, 76, 76), (77, 77, 77), [HALF_GREY], 0),
+    ((255, 128, 0), (255, 127, 0), [HALF_GREY, ORANGE], 0),
+    ((77, 77, 77), (76, 76, 76), [ORANGE, HALF_GREY], 0),
+    ((76, 77, 76), (76, 76, 76), [HALF_GREY], 1),     # a colour outside the set
+    ((78, 78, 78), (77, 77, 77), [HALF_GREY], 1),     # one side outside
+    ((77, 77, 77), (76, 76, 76), [], 1),              # no set given
+    ((255, 128, 0), (77, 77, 77), [HALF_GREY, ORANGE], 1),  # in two different sets
+    ((255, 127, 0), (255, 127, 1), [ORANGE], 1),
 ])
-def test_halfway_bytes_are_accepted_as_either_neighbour_only(got, want, halfway, count):
+def test_colours_of_one_set_count_as_equal_and_no_others(got, want, either, count):
     pictures = [Image.new("RGB", (3, 2), (10, 10, 10)) for _ in range(2)]
     pictures[0].putpixel((2, 1), got)
     pictures[1].putpixel((2, 1), want)
-    found = images.differences(*pictures, halfway=halfway)
+    found = images.differences(*pictures, either=either)
     assert found.count == count
     assert found.examples == ([(2, 1, got, want)] if count else [])
 

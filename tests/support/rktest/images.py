@@ -3,16 +3,16 @@
     from rktest import images
     found = images.differences(shot, expected)   # (count, largest, examples)
     assert found.count == 0, found.examples      # up to five (x, y, got, want), row by row
-    images.assert_same(shot, expected, "first frame", halfway={76})
+    images.assert_same(shot, expected, "first frame", either=[{(76, 76, 76), (77, 77, 77)}])
 
 A picture is a PIL image, or rows of pixels (tuples of channels, or single grey values) such
 as rktest.tables.rgb_rows makes. The work is done by PIL's ImageChops, so that whole windows
 compare quickly.
 
 GL leaves one choice to the implementation: a colour whose byte value lies exactly halfway
-between two bytes (0.3 x 255 = 76.5) may be stored as either. `halfway` names the lower bytes
-of such values (76 for 76.5): a channel that is one of them in one picture and one more in the
-other is taken as equal.
+between two bytes (0.3 x 255 = 76.5) may be stored as either. `either` lists sets of colours
+that count as one, such as {(76, 76, 76), (77, 77, 77)} for a clear colour of 0.3: a pixel
+whose colours in the two pictures lie in one set is taken as equal.
 """
 import collections
 
@@ -50,9 +50,22 @@ def _mask(band, accept):
     return band.point([255 if v in accept else 0 for v in range(256)])
 
 
-def differences(got, want, limit=5, halfway=()):
+def _in_set(image, colours):
+    """255 where the image's pixel is one of colours (tuples of its channels), 0 elsewhere."""
+    found = None
+    for colour in colours:
+        bands = [_mask(band, {value}) for band, value in zip(image.split(), colour)]
+        match = bands[0]
+        for band in bands[1:]:
+            match = ImageChops.darker(match, band)
+        found = match if found is None else ImageChops.lighter(found, match)
+    return found
+
+
+def differences(got, want, limit=5, either=()):
     """How picture `got` differs from picture `want`: Differences(count, largest, up to limit
-    examples). Pictures of different sizes or kinds fail with both."""
+    examples). `either`: sets of colours that count as equal (see above). Pictures of
+    different sizes or kinds fail with both."""
     got, want = picture(got), picture(want)
     if (got.size, got.mode) != (want.size, want.mode):
         raise AssertionError(f"pictures of different sizes or kinds: {got.size} {got.mode} "
@@ -64,15 +77,9 @@ def differences(got, want, limit=5, halfway=()):
     peak = bands[0]
     for band in bands[1:]:
         peak = ImageChops.lighter(peak, band)
-    if halfway:
-        # A pixel is accepted when each channel is equal, or one apart with the lower of the
-        # two a halfway byte.
-        accepted = None
-        for band, low in zip(bands, ImageChops.darker(got, want).split()):
-            one_apart = ImageChops.darker(_mask(band, {1}), _mask(low, set(halfway)))
-            fine = ImageChops.lighter(_mask(band, {0}), one_apart)
-            accepted = fine if accepted is None else ImageChops.darker(accepted, fine)
-        peak = ImageChops.darker(peak, ImageChops.invert(accepted))
+    for colours in either:
+        alike = ImageChops.darker(_in_set(got, colours), _in_set(want, colours))
+        peak = ImageChops.darker(peak, ImageChops.invert(alike))
     histogram = peak.histogram()
     count = sum(histogram[1:])
     if count == 0:
@@ -89,9 +96,9 @@ def differences(got, want, limit=5, halfway=()):
     return Differences(count, largest, examples)
 
 
-def assert_same(got, want, what="picture", halfway=()):
+def assert_same(got, want, what="picture", either=()):
     """Fails, naming the first differing pixels, unless the pictures are the same."""
-    found = differences(got, want, halfway=halfway)
+    found = differences(got, want, either=either)
     if found.count:
         raise AssertionError(f"{what}: {found.count} pixels differ (largest channel "
                              f"difference {found.largest}); the first (x, y, got, want): "
