@@ -7,7 +7,8 @@ import os
 
 import pytest
 
-from rktest.browser import Site, differences
+from rktest.browser import Site
+from rktest.images import differences
 from rktest.programs import source_path
 
 WEB_TEST_DIR = os.environ.get("RASTERKIT_WEB_TEST_DIR",

@@ -4,8 +4,8 @@ the native window scores it, and each frame's dump in the terminal panel."""
 import pytest
 from selenium.webdriver.common.keys import Keys
 
-from rktest.browser import differences
 from rktest.dumps import DUMP_START, molvek_dump as dump
+from rktest.images import differences
 
 # The start second, and the word and list line it picks in the browser build (whose C library
 # is musl: its rand() differs from glibc's, so the native build picks another line).

@@ -9,8 +9,8 @@
         browser.text("terminal")                # an element's text
         browser.frames()                        # frames the program has swapped
         browser.console_errors()                # the console's errors since the start
-    differences(canvas, native_shot)            # (count, largest difference, examples)
-    differences(canvas, native_shot, either=[{(76, 76, 76), (77, 77, 77)}])  # 0.3 either way
+
+Pictures are compared with rktest.images.differences (also importable from here).
 
 Chromium is /usr/bin/chromium unless RASTERKIT_CHROMIUM names another (or a command on
 PATH), driven by chromedriver through Selenium, headless with SwiftShader's WebGL. It runs
@@ -34,6 +34,7 @@ import time
 
 from PIL import Image
 
+from rktest.images import differences  # noqa: F401  (the browser tests' comparison)
 from rktest.programs import TIMEOUT
 from rktest.waiting import poll
 
@@ -197,28 +198,6 @@ class Browser:
         """The console's entries of level error (SEVERE) since the browser started."""
         self._log += self.driver.get_log("browser")
         return [entry for entry in self._log if entry["level"] == "SEVERE"]
-
-
-def differences(got, want, either=()):
-    """(count, largest channel difference, up to five (x, y, got, want)) of the pixels that
-    differ between two PIL images in RGB of the same size. `either` names colours that count
-    as equal: sets of (r, g, b), such as the two bytes a float colour halfway between them may
-    be stored as ({(76, 76, 76), (77, 77, 77)} for 0.3); a pixel differs unless both images
-    have the same colour there or both colours lie in one of these sets."""
-    assert got.size == want.size, (got.size, want.size)
-    width = got.size[0]
-    alike = [{bytes(colour) for colour in colours} for colours in either]
-    a, b = got.tobytes(), want.tobytes()
-    count, largest, examples = 0, 0, []
-    for i in range(0, len(a), 3):
-        p, q = a[i:i + 3], b[i:i + 3]
-        if p != q and not any(p in colours and q in colours for colours in alike):
-            count += 1
-            largest = max(largest, *(abs(m - n) for m, n in zip(p, q)))
-            if len(examples) < 5:
-                y, x = divmod(i // 3, width)
-                examples.append((x, y, tuple(p), tuple(q)))
-    return count, largest, examples
 
 
 def main(argv):
