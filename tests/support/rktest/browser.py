@@ -34,7 +34,7 @@ import time
 
 from PIL import Image
 
-from rktest.images import differences  # noqa: F401  (the browser tests' comparison)
+from rktest import images
 from rktest.programs import TIMEOUT
 from rktest.waiting import poll
 
@@ -52,6 +52,9 @@ FLAGS = [
     "--no-first-run",
     "--force-device-scale-factor=1",
 ]
+
+# The browser tests' picture comparison is the one of rktest.images.
+differences = images.differences
 
 # Long enough for the page to draw a frame between two key events (one animation frame is
 # about 17 ms): Emscripten's GLUT draws once for all the events of one animation frame.
