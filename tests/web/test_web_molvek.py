@@ -5,8 +5,8 @@ page loses the focus is released."""
 import pytest
 from selenium.webdriver.common.keys import Keys
 
-from rktest.browser import differences
 from rktest.dumps import DUMP_START, molvek_dump as dump
+from rktest.images import differences
 
 # The start second, and the word and list line it picks in the browser build (whose C library
 # is musl: its rand() differs from glibc's, so the native build picks another line).
@@ -99,7 +99,8 @@ def test_a_typed_guess_is_scored_on_the_canvas_and_in_the_terminal(site, browser
     native.focus()
     native.tap_each_drawn(DUMP_START, *NATIVE_KEYS)
     native.settle()
-    count, largest, examples = differences(shot, native.screenshot())
+    # The orange's 0.5 is 127.5 on the byte scale: either stack may store either neighbour.
+    count, largest, examples = differences(shot, native.screenshot(), either=[ORANGE])
     print(f"molvek: {count} pixels differ from the native window (largest difference "
           f"{largest})")
     assert count == 0, examples

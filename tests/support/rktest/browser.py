@@ -11,7 +11,8 @@
         browser.touch("start", (100, 200))       # real touches, as a phone sends them
         browser.frames()                        # frames the program has swapped
         browser.console_errors()                # the console's errors since the start
-    differences(canvas, native_shot)            # (count, largest difference, examples)
+
+Pictures are compared with rktest.images.differences (also importable from here).
 
 Chromium is /usr/bin/chromium unless RASTERKIT_CHROMIUM names another (or a command on
 PATH), driven by chromedriver through Selenium, headless with SwiftShader's WebGL. It runs
@@ -37,6 +38,7 @@ import time
 
 from PIL import Image
 
+from rktest import images
 from rktest.programs import TIMEOUT
 from rktest.waiting import poll
 
@@ -54,6 +56,9 @@ FLAGS = [
     "--no-first-run",
     "--force-device-scale-factor=1",
 ]
+
+# The browser tests' picture comparison is the one of rktest.images.
+differences = images.differences
 
 # Long enough for the page to draw a frame between two key events (one animation frame is
 # about 17 ms): Emscripten's GLUT draws once for all the events of one animation frame.
@@ -246,23 +251,6 @@ class Browser:
     def console_errors(self):
         """The console's entries of level error (SEVERE) since the browser started."""
         return [entry for entry in self.console_entries() if entry["level"] == "SEVERE"]
-
-
-def differences(got, want):
-    """(count, largest channel difference, up to five (x, y, got, want)) of the pixels that
-    differ between two PIL images in RGB of the same size."""
-    assert got.size == want.size, (got.size, want.size)
-    width = got.size[0]
-    a, b = got.tobytes(), want.tobytes()
-    count, largest, examples = 0, 0, []
-    for i in range(0, len(a), 3):
-        if a[i:i + 3] != b[i:i + 3]:
-            count += 1
-            largest = max(largest, *(abs(p - q) for p, q in zip(a[i:i + 3], b[i:i + 3])))
-            if len(examples) < 5:
-                y, x = divmod(i // 3, width)
-                examples.append((x, y, tuple(a[i:i + 3]), tuple(b[i:i + 3])))
-    return count, largest, examples
 
 
 def main(argv):
