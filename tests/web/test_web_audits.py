@@ -1,0 +1,115 @@
+"""The pages as the web's own tools audit them: Lighthouse CI (tools/web/lighthouserc.json:
+accessibility, best practices and SEO, each at 100 on every page, as a phone and as a desktop
+sees it) and axe-core (no violation of any rule on any page).
+
+The performance category is left to bench/site_bench.py: it needs a trace, and a timed
+figure is measured, never asserted. Both form factors run at once, each in a Chromium of its
+own that Lighthouse connects to, against the one server of the module."""
+import glob
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+
+import pytest
+
+from rktest import programs
+from rktest.browser import CHROMIUM, FLAGS
+from rktest.tools import require_tools
+from rktest.waiting import poll
+
+TOOLS = programs.source_path("tools", "web")
+LHCI = os.path.join(TOOLS, "node_modules", ".bin", "lhci")
+AXE = os.path.join(TOOLS, "node_modules", "axe-core", "axe.min.js")
+PAGES = ["index.html", "molvek.html", "zembrix.html", "korvamin.html"]
+FORM_FACTORS = {"mobile": [], "desktop": ["--settings.preset=desktop"]}
+
+
+def require_npm_tools():
+    """Fails (under CI=true) or skips when the npm tools are not installed."""
+    require_tools("node", LHCI, AXE, CHROMIUM)
+
+
+class Chromium:
+    """A headless Chromium with a debugging port for Lighthouse; a context manager."""
+
+    def __enter__(self):
+        self.profile = tempfile.mkdtemp(prefix="rktest-lighthouse-")
+        command = [shutil.which(CHROMIUM) or CHROMIUM, *FLAGS, "--remote-debugging-port=0",
+                   f"--user-data-dir={self.profile}", "about:blank"]
+        if os.geteuid() == 0:
+            command.append("--no-sandbox")
+        self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        active = os.path.join(self.profile, "DevToolsActivePort")
+        port, ready = poll(lambda: open(active).readline().strip() if os.path.exists(active)
+                           else "", lambda port: port.isdigit())
+        assert ready, "Chromium never opened its debugging port"
+        self.port = int(port)
+        return self
+
+    def __exit__(self, *exc):
+        self.process.terminate()
+        self.process.wait(programs.TIMEOUT)
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def failed_audits(directory):
+    """The audits of the stored reports that cost their category points, by page."""
+    failed = {}
+    for path in glob.glob(os.path.join(directory, ".lighthouseci", "lhr-*.json")):
+        report = json.load(open(path))
+        for category in report["categories"].values():
+            for ref in category["auditRefs"]:
+                audit = report["audits"][ref["id"]]
+                if ref["weight"] > 0 and audit["score"] is not None and audit["score"] < 1:
+                    failed.setdefault(report["finalDisplayedUrl"], []).append(
+                        f"{category['id']}: {audit['id']} ({audit['title']})")
+    return failed
+
+
+def test_lighthouse_scores_100_in_each_audited_category_on_every_page(site, tmp_path):
+    require_npm_tools()
+    config = os.path.join(TOOLS, "lighthouserc.json")
+    urls = [f"--url={site.url(page)}" for page in PAGES]
+    with Chromium() as mobile, Chromium() as desktop:
+        runs = {}
+        for name, chromium in (("mobile", mobile), ("desktop", desktop)):
+            work = tmp_path / name
+            work.mkdir()
+            runs[name] = (work, subprocess.Popen(
+                [LHCI, "collect", f"--config={config}", f"--settings.port={chromium.port}",
+                 *FORM_FACTORS[name], *urls],
+                cwd=work, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True))
+        for name, (work, run) in runs.items():
+            output = run.communicate(timeout=300)[0]
+            assert run.returncode == 0, output
+    for name, (work, _) in runs.items():
+        reports = glob.glob(str(work / ".lighthouseci" / "lhr-*.json"))
+        assert len(reports) == len(PAGES), name
+        asserted = subprocess.run([LHCI, "assert", f"--config={config}"], cwd=work,
+                                  capture_output=True, text=True)
+        assert (asserted.returncode, failed_audits(work)) == (0, {}), \
+            (name, asserted.stdout + asserted.stderr)
+        scores = {json.load(open(path))["finalDisplayedUrl"].rsplit("/", 1)[1]:
+                  {key: value["score"] for key, value in
+                   json.load(open(path))["categories"].items()} for path in reports}
+        print(f"Lighthouse {name}: {scores}")
+
+
+@pytest.mark.parametrize("page", PAGES)
+def test_axe_finds_no_violation(site, browser, page):
+    require_npm_tools()
+    browser.driver.get(site.url(page))
+    if page != "index.html":
+        browser.wait_frames(1)
+    browser.script(open(AXE).read())
+    results = browser.driver.execute_async_script("""
+        var done = arguments[arguments.length - 1];
+        axe.run(document, {resultTypes: ['violations']}).then(function (r) {
+            done(r.violations.map(function (v) {
+                return [v.id, v.nodes.map(function (n) { return n.target.join(' '); })];
+            }));
+        }, function (e) { done(String(e)); });""")
+    assert results == [], results
