@@ -1,26 +1,121 @@
-// rasterkit web keys: the key that Emscripten's GLUT does not hand to the keyboard callbacks.
+// rasterkit web keys: the program's keys in the browser, as native GLUT delivers them.
 //
-// Emscripten's GLUT gives backspace (key code 8) to the special-key callbacks only, as GLUT's
-// F-keys and arrows, while a native GLUT reports it to the keyboard callbacks as the character
-// 8. The programs register no special-key callback, so these listeners deliver it as native
-// GLUT does, press and release, with the same modifier rule as Emscripten's GLUT applies to
-// the other characters. Letters and enter already arrive with native GLUT's codes.
+// Emscripten's GLUT listens for keys on the whole window and hands letters and enter to the
+// keyboard callbacks with native GLUT's codes. These listeners, added before GLUT's own (the
+// constructor in keys.cpp runs before main), complete that:
+// - backspace (code 8), which Emscripten's GLUT gives to the special-key callbacks only, is
+//   delivered as native GLUT does, press and release, with the modifier rule of the others;
+// - the program has the keys while the canvas has the focus, or nothing has; while a link or a
+//   button has it, key presses do that element's job and reach neither GLUT nor the program
+//   (a release of a key the program holds still reaches it);
+// - Tab and Shift+Tab are never given to GLUT, which would cancel them: they move the focus
+//   (the programs use neither key);
+// - while the program has the keys, the arrows, Page Up and Down, Home, End and space do not
+//   scroll the page;
+// - every code whose press reached the program and whose release has not is held; when the
+//   window loses the focus or the page turns hidden, each is released (ButtonsUp with its
+//   code), so that a key let go elsewhere does not stay held.
+// The page's touch and mouse input reaches the program the same way, through
+// Module.rasterkitKeyDown(code) and Module.rasterkitKeyUp(code): one press or release, given
+// to the callbacks only once the frame of the event before has been drawn, so that each has a
+// frame of its own as a key's has.
 mergeInto(LibraryManager.library, {
   rasterkitWebKeys__deps: ['$GLUT', '$Browser'],
   rasterkitWebKeys: function() {
-    var backspace = 8;
-    function deliver(event, callback, call) {
-      if (event['keyCode'] !== backspace || !callback) return;
-      if (event['ctrlKey'] || event['altKey'] || event['metaKey']) return;
-      event.preventDefault();
-      GLUT.saveModifiers(event);
-      call(backspace, Browser.mouseX, Browser.mouseY);
+    var backspace = 8, tab = 9;
+    var scrolling = [32, 33, 34, 35, 36, 37, 38, 39, 40];  // space, Page, End, Home, arrows
+    var held = {};
+    var pending = [], waiting = false;
+
+    function callDown(code) {
+      if (!GLUT.keyboardFunc) return;
+      held[code] = true;
+      {{{ makeDynCall('viii', 'GLUT.keyboardFunc') }}}(code, Browser.mouseX, Browser.mouseY);
     }
+    function callUp(code) {
+      delete held[code];
+      if (!GLUT.keyboardUpFunc) return;
+      {{{ makeDynCall('viii', 'GLUT.keyboardUpFunc') }}}(code, Browser.mouseX, Browser.mouseY);
+    }
+    // The code GLUT's own listener gives the keyboard callbacks for this event, or null.
+    function glutCode(event) {
+      if (GLUT.getSpecialKey(event['keyCode']) !== null) return null;
+      return GLUT.getASCIIKey(event);
+    }
+    function programHasKeys() {
+      var focused = document.activeElement;
+      return !focused || focused === document.body || focused === Module['canvas'];
+    }
+
+    // The next queued event, once a frame has been drawn since the one before: the callbacks
+    // request the program's frame as an animation frame, so a callback requested after them
+    // runs after that frame.
+    function next() {
+      var event = pending.shift();
+      if (!event) {
+        waiting = false;
+        return;
+      }
+      waiting = true;
+      if (event.down) {
+        callDown(event.code);
+      } else {
+        callUp(event.code);
+      }
+      requestAnimationFrame(next);
+    }
+    function queue(down, code) {
+      pending.push({down: down, code: code});
+      if (!waiting) next();
+    }
+    function releaseAll() {
+      pending.length = 0;
+      Object.keys(held).forEach(function(code) {
+        callUp(Number(code));
+      });
+    }
+
     window.addEventListener('keydown', function(event) {
-      deliver(event, GLUT.keyboardFunc, {{{ makeDynCall('viii', 'GLUT.keyboardFunc') }}});
+      if (event['keyCode'] === tab || !programHasKeys()) {
+        event.stopImmediatePropagation();
+        return;
+      }
+      if (scrolling.indexOf(event['keyCode']) >= 0) event.preventDefault();
+      if (event['keyCode'] === backspace) {
+        if (event['ctrlKey'] || event['altKey'] || event['metaKey']) return;
+        event.preventDefault();
+        GLUT.saveModifiers(event);
+        callDown(backspace);
+        return;
+      }
+      var code = glutCode(event);
+      if (code !== null && GLUT.keyboardFunc) held[code] = true;
     }, true);
     window.addEventListener('keyup', function(event) {
-      deliver(event, GLUT.keyboardUpFunc, {{{ makeDynCall('viii', 'GLUT.keyboardUpFunc') }}});
+      var code = event['keyCode'] === backspace ? backspace : glutCode(event);
+      if (event['keyCode'] === tab || (!programHasKeys() && !(code in held))) {
+        event.stopImmediatePropagation();
+        return;
+      }
+      if (code === backspace) {
+        if (event['ctrlKey'] || event['altKey'] || event['metaKey']) return;
+        event.preventDefault();
+        GLUT.saveModifiers(event);
+        callUp(backspace);
+        return;
+      }
+      if (code !== null) delete held[code];
     }, true);
+    window.addEventListener('blur', releaseAll);
+    document.addEventListener('visibilitychange', function() {
+      if (document.visibilityState === 'hidden') releaseAll();
+    });
+
+    Module['rasterkitKeyDown'] = function(code) {
+      queue(true, code);
+    };
+    Module['rasterkitKeyUp'] = function(code) {
+      queue(false, code);
+    };
   },
 });

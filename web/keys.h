@@ -1,13 +1,16 @@
 // rasterkit web keys: native GLUT's key codes for every key of the key table, in the browser.
 //
-// Linked into the browser build beside the WebGL layer. At start-up it adds the listeners that
-// hand backspace to the registered keyboard and keyboard-up callbacks with code 8, which
-// Emscripten's GLUT leaves out; nothing else of its key handling changes.
+// Linked into the browser build beside the WebGL layer. At start-up, before GLUT's own, it adds
+// the key listeners of glut_keys.js: backspace for the registered keyboard and keyboard-up
+// callbacks with code 8, which Emscripten's GLUT leaves out; the keys for the program only
+// while its canvas (or nothing) has the focus; Tab left to the browser; no page scrolling by
+// keys; every held key released when the page loses the focus; and the page's entry points for
+// keys from touch and mouse (Module.rasterkitKeyDown, Module.rasterkitKeyUp).
 #pragma once
 
 //----------------------------------------------------------------------------------
 // Functions
 //----------------------------------------------------------------------------------
 
-// Adds the backspace listeners for press and release to the page's window (glut_keys.js).
+// Adds the key listeners to the page's window and the key entry points to Module (glut_keys.js).
 extern "C" void rasterkitWebKeys();

@@ -7,6 +7,8 @@
         browser.tap("t", "r", Keys.BACKSPACE)    # real key events, a frame's time apart
         browser.canvas()                        # the canvas as the screen shows it (PIL RGB)
         browser.text("terminal")                # an element's text
+        browser.emulate(390, 844, mobile=True, touch=True)  # a phone's screen, before open()
+        browser.touch("start", (100, 200))       # real touches, as a phone sends them
         browser.frames()                        # frames the program has swapped
         browser.console_errors()                # the console's errors since the start
     differences(canvas, native_shot)            # (count, largest difference, examples)
@@ -175,6 +177,46 @@ class Browser:
             self.key_down(key)
             self.key_up(key)
 
+    def emulate(self, width, height, mobile=False, touch=False, scale=1):
+        """Gives the pages opened from now on a viewport of width x height CSS pixels at
+        `scale` device pixels each, laid out as a phone lays it out when `mobile`, with touch
+        input (touch events, and 'ontouchstart' in the document) when `touch`."""
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": scale, "mobile": mobile})
+        self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {
+            "enabled": touch, "maxTouchPoints": 5 if touch else 1})
+
+    def touch(self, kind, *points):
+        """One touch event as the screen sends it: kind "start", "move", "end" or "cancel",
+        with the touch points still down after it at (x, y) in CSS pixels of the viewport,
+        numbered by their place among `points` (end with no points lifts every finger)."""
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+            "type": "touch" + kind.capitalize(),
+            "touchPoints": [{"x": x, "y": y, "id": i} for i, (x, y) in enumerate(points)]})
+
+    def tap_at(self, x, y):
+        """A finger put down at (x, y) in CSS pixels and lifted again."""
+        self.touch("start", (x, y))
+        self.touch("end")
+
+    def box(self, element_id="canvas"):
+        """The element's box in the viewport, in CSS pixels: left, top, width, height."""
+        return self.script("""
+            var r = document.getElementById(arguments[0]).getBoundingClientRect();
+            return [r.left, r.top, r.width, r.height];""", element_id)
+
+    def console_entries(self):
+        """The console's entries of every level since the browser started."""
+        self._log += self.driver.get_log("browser")
+        return list(self._log)
+
+    def rendered_text(self, element_id=None):
+        """The text of the element with this id (the whole page without one) as it is
+        rendered (innerText): what a reader sees, with the line breaks the page shows."""
+        return self.script(
+            "return (arguments[0] ? document.getElementById(arguments[0]) : document.body)"
+            ".innerText;", element_id)
+
     def text(self, element_id):
         """The text of the element with this id, exactly as in the DOM."""
         return self.script("return document.getElementById(arguments[0]).textContent;",
@@ -194,8 +236,7 @@ class Browser:
 
     def console_errors(self):
         """The console's entries of level error (SEVERE) since the browser started."""
-        self._log += self.driver.get_log("browser")
-        return [entry for entry in self._log if entry["level"] == "SEVERE"]
+        return [entry for entry in self.console_entries() if entry["level"] == "SEVERE"]
 
 
 def differences(got, want):

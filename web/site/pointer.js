@@ -1,0 +1,89 @@
+// rasterkit site pointer: touch and mouse on a program's page, as the keys the program reads.
+//
+// rasterkitPointer(program, canvas) sets up, through pointer events (a finger, a pen or the
+// mouse alike):
+// - molvek: a press on a key of the keyboard the game draws (rasterkitMolvekKeyboard, written
+//   at build time from the game's own tables) types that letter: the key's press and then its
+//   release. The buttons with data-key (enter and erase) give their code the same way when
+//   they are clicked or tapped, without taking the focus from the canvas;
+// - zembrix: while any finger (or the mouse button) is down on the canvas, z is held; it is
+//   released when the last one lets go;
+// - every program: touches on the canvas neither scroll nor zoom the page (touch-action: none
+//   in site.css) and are kept from Emscripten's GLUT, whose touch listeners are passive and
+//   cancel each touch, which the browser refuses with a console message (its listeners are on
+//   the window too, added later than these, so that stopping the event here keeps it from
+//   them). A long press opens no menu.
+// Keys reach the program through Module.rasterkitKeyDown and rasterkitKeyUp (glut_keys.js),
+// each event with a frame of its own. A press point in CSS pixels is taken back to window
+// pixels through the canvas's shown scale.
+"use strict";
+
+var rasterkitKeyCodes = {enter: 13, erase: 8};
+
+function rasterkitPointer(program, canvas) {
+  ["touchstart", "touchmove", "touchend", "touchcancel"].forEach(function (type) {
+    window.addEventListener(type, function (event) {
+      if (event.target === canvas) event.stopImmediatePropagation();
+    }, {capture: true, passive: true});
+  });
+  canvas.addEventListener("contextmenu", function (event) {
+    event.preventDefault();
+  });
+
+  function down(code) {
+    if (window.Module && Module.rasterkitKeyDown) Module.rasterkitKeyDown(code);
+  }
+  function up(code) {
+    if (window.Module && Module.rasterkitKeyUp) Module.rasterkitKeyUp(code);
+  }
+  function tap(code) {
+    down(code);
+    up(code);
+  }
+  // The point of a pointer event on the canvas, in the program's window pixels.
+  function windowPoint(event) {
+    var box = canvas.getBoundingClientRect();
+    return {
+      x: (event.clientX - box.left) * canvas.width / box.width,
+      y: (event.clientY - box.top) * canvas.height / box.height,
+    };
+  }
+
+  Array.prototype.forEach.call(document.querySelectorAll("button[data-key]"), function (button) {
+    var code = rasterkitKeyCodes[button.dataset.key];
+    button.addEventListener("mousedown", function (event) {
+      event.preventDefault();  // the canvas keeps the focus, and with it the keys
+    });
+    button.addEventListener("click", function () {
+      tap(code);
+    });
+  });
+
+  if (program === "molvek") {
+    var keyboard = rasterkitMolvekKeyboard;
+    canvas.addEventListener("pointerdown", function (event) {
+      var point = windowPoint(event);
+      var column = Math.floor(point.x / keyboard.tile);
+      keyboard.rows.forEach(function (row) {
+        if (point.y >= row.top && point.y < row.top + keyboard.tile && point.y < canvas.height &&
+            column >= 0 && column < row.letters.length) {
+          tap(row.letters.charCodeAt(column));
+        }
+      });
+    });
+  } else if (program === "zembrix") {
+    var z = "z".charCodeAt(0), pointers = {};
+    canvas.addEventListener("pointerdown", function (event) {
+      if (Object.keys(pointers).length === 0) down(z);
+      pointers[event.pointerId] = true;
+      canvas.setPointerCapture(event.pointerId);
+    });
+    var lift = function (event) {
+      if (!(event.pointerId in pointers)) return;
+      delete pointers[event.pointerId];
+      if (Object.keys(pointers).length === 0) up(z);
+    };
+    canvas.addEventListener("pointerup", lift);
+    canvas.addEventListener("pointercancel", lift);
+  }
+}
