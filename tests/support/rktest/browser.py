@@ -58,6 +58,24 @@ FLAGS = [
 KEY_PAUSE = 0.1
 
 
+def clock_script(seconds):
+    """A page script that makes Date report `seconds` since the epoch, frozen: run before the
+    page's own scripts (Browser.fix_clock, and the Firefox driver of tools/web)."""
+    return """(function () {
+        var fixed = %d, Real = Date;
+        function FixedDate() {
+            return arguments.length ? new (Function.prototype.bind.apply(
+                Real, [null].concat(Array.prototype.slice.call(arguments))))()
+                : new Real(fixed);
+        }
+        FixedDate.prototype = Real.prototype;
+        FixedDate.now = function () { return fixed; };
+        FixedDate.UTC = Real.UTC;
+        FixedDate.parse = Real.parse;
+        Date = FixedDate;
+    })();""" % (seconds * 1000)
+
+
 class Site:
     """The directory served over HTTP on 127.0.0.1 at a free port; use as a context manager."""
 
@@ -121,20 +139,8 @@ class Browser:
     def fix_clock(self, seconds):
         """Makes Date (and so the programs' time()) report `seconds` since the epoch, frozen,
         in every page opened from now on, before any of its scripts runs."""
-        script = """(function () {
-            var fixed = %d, Real = Date;
-            function FixedDate() {
-                return arguments.length ? new (Function.prototype.bind.apply(
-                    Real, [null].concat(Array.prototype.slice.call(arguments))))()
-                    : new Real(fixed);
-            }
-            FixedDate.prototype = Real.prototype;
-            FixedDate.now = function () { return fixed; };
-            FixedDate.UTC = Real.UTC;
-            FixedDate.parse = Real.parse;
-            Date = FixedDate;
-        })();""" % (seconds * 1000)
-        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": script})
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                    {"source": clock_script(seconds)})
 
     def open(self, url, timeout=TIMEOUT):
         """Loads the page and waits until its program has swapped its first frame."""
