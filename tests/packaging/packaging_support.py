@@ -212,6 +212,15 @@ def expected_icon_rows(program):
     return image_rows(cpp_table("korvamin/logo.cpp", "logo"), 96)
 
 
+def desktop_command(exec_line):
+    """The argument list of a desktop entry's Exec value, split as a desktop splits it: at
+    blanks outside double quotes, inside which a backslash escapes the next character (the
+    entries use no field codes)."""
+    import shlex
+
+    return shlex.split(exec_line)
+
+
 def desktop_entry(path):
     """The keys of the [Desktop Entry] group of a desktop file."""
     keys, group = {}, None

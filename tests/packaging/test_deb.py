@@ -167,7 +167,7 @@ def test_installed_program_opens_its_window_with_the_class_of_its_menu_entry(pac
     except RuntimeError as error:
         raise AssertionError(prog.errors().decode(errors="replace")) from error
     entry = ps.desktop_entry(package.path(f"share/applications/{ps.app_id(name)}.desktop"))
-    assert prog.wm_class() == (entry["Exec"], entry["StartupWMClass"])
+    assert prog.wm_class() == (entry["TryExec"], entry["StartupWMClass"])
 
 
 def test_copyright_file_is_machine_readable_with_each_licence_in_full(package):

@@ -1,5 +1,7 @@
-"""`cmake --install` into a scratch prefix: the layout, the desktop entries, the icons drawn from
-the programs' tables, the manual pages and the molvek launcher."""
+"""`cmake --install` into a scratch prefix: the layout, the desktop entries (which start the games
+without a terminal and without their output in the session's log, while started by name they
+print as ever), the icons drawn from the programs' tables, the manual pages and the molvek
+launcher."""
 import gzip
 import os
 import re
@@ -11,6 +13,8 @@ from xml.etree import ElementTree
 import pytest
 
 import packaging_support as ps
+from rktest.dumps import (ARRAY_LINE, LISTING_LINES, MOLVEK_DUMP, OPENED, RESET, lines_of,
+                          molvek_dumps, zembrix_listing)
 from rktest.programs import PROGRAMS
 from rktest.tables import pixel_differences
 from rktest.tools import require_tools
@@ -58,12 +62,54 @@ def test_desktop_entry_is_valid_and_names_the_installed_command_and_icon(prefix,
     assert (check.returncode, check.stdout + check.stderr) == (0, "")
     entry = ps.desktop_entry(entry_path)
     assert entry["Type"] == "Application"
-    assert entry["Exec"] == program
-    assert os.access(os.path.join(prefix, "bin", entry["Exec"]), os.X_OK)
+    # The menu shows the entry only where the command is installed, and starts that command.
+    assert entry["TryExec"] == program
+    assert os.access(os.path.join(prefix, "bin", entry["TryExec"]), os.X_OK)
+    assert ps.desktop_command(entry["Exec"])[0] in (program, "sh")
+    assert program in entry["Exec"]
     assert entry["Icon"] == ps.app_id(program)
     assert os.path.isfile(
         os.path.join(prefix, f"share/icons/hicolor/{size}x{size}/apps/{entry['Icon']}.png"))
     assert entry["Terminal"] == ("true" if terminal else "false")
+
+
+def started(program, prefix, command, name):
+    """The installed program `name` started by `command` (an argument list) as a desktop
+    starts a menu entry's: in another directory, the prefix's bin first on PATH, standard
+    output into a file as a session log takes it; its output once its window has closed."""
+    elsewhere = os.path.join(os.path.dirname(prefix), "menu start")
+    os.makedirs(elsewhere, exist_ok=True)
+    prog = program(name, binary=command[0] if "/" in command[0] else shutil.which(
+        command[0], path=os.path.join(prefix, "bin") + os.pathsep + os.environ["PATH"]),
+        args=command[1:], cwd=elsewhere,
+        env={"PATH": os.path.join(prefix, "bin") + os.pathsep + os.environ["PATH"]})
+    prog.find_window()
+    if PROGRAMS[name].continuous:
+        # Frames after the first, each with its line, before the window is closed.
+        first = prog.screenshot().tobytes()
+        prog.screenshot_when(lambda shot: shot.tobytes() != first)
+    prog.close_window()
+    status, output = prog.wait()
+    assert status == 0, prog.errors()
+    return output
+
+
+@pytest.mark.parametrize("name", ["molvek", "zembrix"])
+def test_menu_entry_writes_nothing_to_the_session_log(prefix, program, name):
+    entry = ps.desktop_entry(
+        os.path.join(prefix, f"share/applications/{ps.app_id(name)}.desktop"))
+    assert entry["Terminal"] == "false"
+    assert started(program, prefix, ps.desktop_command(entry["Exec"]), name) == b""
+
+
+def test_programs_started_by_name_print_what_they_print(prefix, program):
+    output = started(program, prefix, ["molvek"], "molvek")
+    assert output.startswith(OPENED + RESET), output[:200]
+    assert [MOLVEK_DUMP.fullmatch(dump) is not None for dump in molvek_dumps(output)][:1] == [True]
+    lines = lines_of(started(program, prefix, ["zembrix"], "zembrix"))
+    zembrix_listing(lines[:LISTING_LINES])
+    assert len(lines) > LISTING_LINES
+    assert set(lines[LISTING_LINES:]) == {ARRAY_LINE}
 
 
 # The window class each menu entry expects (its windows' WM_CLASS class) and its main category.

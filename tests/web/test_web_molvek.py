@@ -1,6 +1,7 @@
 """molvek in the browser: with the clock fixed before the page loads, the secret word of that
 second; a guess typed with real key events, a backspace among them, scored on the canvas as
-the native window scores it, and each frame's dump in the terminal panel."""
+the native window scores it, and each frame's dump in the terminal panel; a key held when the
+page loses the focus is released."""
 import pytest
 from selenium.webdriver.common.keys import Keys
 
@@ -102,3 +103,38 @@ def test_a_typed_guess_is_scored_on_the_canvas_and_in_the_terminal(site, browser
     print(f"molvek: {count} pixels differ from the native window (largest difference "
           f"{largest})")
     assert count == 0, examples
+
+
+# How the page loses the focus while a key is held. Switching tabs is real: the page turns
+# hidden, then the window loses the focus. Headless Chromium never takes the focus from a window
+# when another opens, so that a window's blur, and the page turning hidden alone, are the events
+# a desktop sends, dispatched to the page.
+LOSING_FOCUS = {
+    "tab": None,
+    "window": "window.dispatchEvent(new FocusEvent('blur'));",
+    "hidden": """Object.defineProperty(document, 'visibilityState',
+                                       {get: () => 'hidden', configurable: true});
+                 document.dispatchEvent(new Event('visibilitychange'));
+                 delete document.visibilityState;""",
+}
+
+
+@pytest.mark.parametrize("elsewhere", sorted(LOSING_FOCUS))
+def test_a_key_released_elsewhere_does_not_stay_held(site, browser, elsewhere):
+    clock, word, line = CLOCKS[0]
+    browser.fix_clock(clock)
+    browser.open(site.url("molvek.html"))
+    frames = browser.frames()
+    browser.key_down("e")
+    browser.wait_frames(frames + 1)
+    page = browser.driver.current_window_handle
+    if LOSING_FOCUS[elsewhere]:
+        browser.script(LOSING_FOCUS[elsewhere])
+    # The key is let go in another tab, where the page does not see it.
+    browser.driver.switch_to.new_window("tab" if elsewhere == "tab" else "window")
+    browser.key_up("e")
+    browser.driver.close()
+    browser.driver.switch_to.window(page)
+    type_key(browser, "r")
+    # A stuck e would have been typed again in r's frames.
+    assert terminal_dump(browser) == dump(1, [], word, "er", line, 2)

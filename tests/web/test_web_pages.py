@@ -1,6 +1,20 @@
 """The pages of the browser build: titles, canvases at the windows' sizes, crisp and focused,
-the index page with its links and pictures, and no error in the console on any of them."""
+the index page with its links and pictures, and no error in the console on any of them; each
+canvas with its buttons inside a phone's screen and a laptop's window, Tab in and out of the
+canvas, the headings, landmarks and names a screen reader reads, molvek's secret word hidden
+until asked for, the panels' lines as they are shown, and every file the pages name."""
+import html.parser
+import os
+import re
+
 import pytest
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+from conftest import WEB_DIR
+from rktest.dumps import ARRAY_LINE, LISTING_LINES, molvek_dump as dump
+from rktest.waiting import poll
 
 PAGES = [
     # page, title, canvas width, height, whether it has the terminal panel
@@ -44,3 +58,166 @@ def test_index_lists_the_programs_with_their_pictures(site, browser):
     hosts = browser.script("""
         return performance.getEntriesByType('resource').map(e => new URL(e.name).host);""")
     assert set(hosts) == {site.url("").split("/")[2]}
+
+
+# The pages as a phone (touch) and a laptop window show them, in CSS pixels.
+VIEWPORTS = [
+    # width, height, phone
+    (390, 844, True),
+    (1280, 720, False),
+]
+
+
+def emulate(browser, width, height, phone):
+    browser.emulate(width, height, mobile=phone, touch=phone, scale=3 if phone else 1)
+
+
+@pytest.mark.parametrize("width, height, phone", VIEWPORTS)
+@pytest.mark.parametrize("page, title, canvas_width, canvas_height, terminal", PAGES)
+def test_canvas_and_its_buttons_fit_the_window(site, browser, width, height, phone, page, title,
+                                               canvas_width, canvas_height, terminal):
+    emulate(browser, width, height, phone)
+    browser.open(site.url(page))
+    shown = browser.script("""
+        var box = e => { var r = e.getBoundingClientRect();
+                         return [r.left, r.top, r.right, r.bottom]; };
+        var c = document.getElementById('canvas');
+        return {canvas: box(c), buttons: Array.from(document.querySelectorAll('button'), box),
+                width: document.documentElement.clientWidth, height: innerHeight,
+                pageWidth: document.documentElement.scrollWidth, zoom: visualViewport.scale,
+                aspect: c.getBoundingClientRect().width * c.height
+                    - c.getBoundingClientRect().height * c.width,
+                rendering: getComputedStyle(c).imageRendering};""")
+    boxes = [shown["canvas"]] + shown["buttons"]
+    for left, top, right, bottom in boxes:
+        assert 0 <= left and right <= shown["width"] and 0 <= top and bottom <= shown["height"], \
+            (boxes, shown)
+    assert shown["pageWidth"] <= width and shown["zoom"] == 1
+    assert abs(shown["aspect"]) < 1 and shown["rendering"] == "pixelated"
+    # The largest whole-number scale, where one fits: 1 in the laptop window.
+    left, top, right, bottom = shown["canvas"]
+    if not phone:
+        assert (right - left, bottom - top) == (canvas_width, canvas_height)
+    for left, top, right, bottom in shown["buttons"]:
+        assert right - left >= 44 and bottom - top >= 44
+    assert len(shown["buttons"]) == (2 if page == "molvek.html" else 0)
+
+
+@pytest.mark.parametrize("page", ["molvek.html", "zembrix.html"])
+def test_scrolling_keys_leave_the_page_still_while_the_program_has_the_keys(site, browser, page):
+    emulate(browser, 390, 500, True)  # a page taller than its window
+    browser.open(site.url(page))
+    assert browser.script("return document.documentElement.scrollHeight > innerHeight")
+    for key in (Keys.PAGE_DOWN, Keys.ARROW_DOWN, Keys.SPACE, Keys.END):
+        browser.tap(key)
+    assert browser.script("return scrollY") == 0
+
+
+@pytest.mark.parametrize("page, title, width, height, terminal", PAGES)
+def test_tab_moves_the_focus_out_of_the_canvas_and_back(site, browser, page, title, width,
+                                                        height, terminal):
+    browser.open(site.url(page))
+    focused = "return document.activeElement.id || document.activeElement.tagName"
+    assert browser.script(focused) == "canvas"
+    browser.tap(Keys.TAB)
+    assert browser.script(focused) != "canvas"
+    ActionChains(browser.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT) \
+        .perform()
+    assert browser.script(focused) == "canvas"
+    # Backwards from the canvas: the link back to the index, which enter follows.
+    ActionChains(browser.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT) \
+        .perform()
+    assert browser.script("return document.activeElement.getAttribute('href')") == "index.html"
+    browser.tap(Keys.ENTER)
+    poll(lambda: browser.driver.current_url, lambda url: url.endswith("/index.html"))
+    assert browser.driver.current_url.endswith("/index.html")
+
+
+def accessibility_tree(browser):
+    nodes = browser.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+    return [(n.get("role", {}).get("value"), n.get("name", {}).get("value", ""))
+            for n in nodes if not n.get("ignored")]
+
+
+@pytest.mark.parametrize("page, title, width, height, terminal", PAGES)
+def test_page_has_one_heading_a_main_landmark_and_a_named_canvas(site, browser, page, title,
+                                                                  width, height, terminal):
+    browser.open(site.url(page))
+    tree = accessibility_tree(browser)
+    roles = [role for role, _ in tree]
+    assert roles.count("main") == 1
+    program = page.split(".")[0]
+    assert [name for role, name in tree if role == "heading"][:1] == [program]
+    assert browser.script("return document.querySelectorAll('h1').length") == 1
+    assert [name for role, name in tree if role == "application"] == [
+        browser.script("return document.getElementById('canvas').getAttribute('aria-label')")]
+    assert browser.script("return document.getElementById('canvas').getAttribute('aria-label')") \
+        .startswith(program + ":")
+    instructions = browser.rendered_text("help")
+    assert len(instructions) > 80
+    if program == "molvek":
+        for colour in ("green", "yellow", "orange"):
+            assert colour in instructions
+
+
+def test_molvek_panel_keeps_the_secret_word_hidden_until_opened(site, browser):
+    browser.fix_clock(1767225600)
+    browser.open(site.url("molvek.html"))
+    word = "wasms"  # the browser build's word of that second
+    assert word in browser.text("terminal")  # the dump is written, but not shown
+    page = browser.rendered_text()
+    assert word not in page and "Word:" not in page and "Word Line" not in page
+    summary = browser.driver.find_element(By.CSS_SELECTOR, ".panel summary")
+    assert "secret word" in summary.text
+    summary.click()
+    browser.driver.find_element(By.ID, "canvas").click()  # the keys go back to the game
+    browser.tap("a")
+    # Opened, the panel shows the dump as the program printed it, line for line.
+    shown, done = poll(lambda: browser.rendered_text("terminal"), lambda text: "Input: a" in text)
+    assert done, shown
+    assert (shown + "\n").encode() == dump(1, [], word, "a", 14163, 1)
+
+
+def test_zembrix_panel_shows_its_lines_one_a_row(site, browser):
+    browser.fix_clock(1767225600)
+    browser.open(site.url("zembrix.html"))
+    browser.wait_frames(10)
+    lines = browser.rendered_text("terminal").split("\n")
+    assert len(lines) == LISTING_LINES + 1, lines[-3:]
+    assert lines[-1].encode() == ARRAY_LINE
+
+
+class References(html.parser.HTMLParser):
+    """Every local file a page names in a src or href attribute."""
+
+    def __init__(self):
+        super().__init__()
+        self.found = []
+
+    def handle_starttag(self, tag, attrs):
+        for name, value in attrs:
+            if name in ("src", "href") and value and not re.match(r"[a-z]+:", value):
+                self.found.append(value.split("#")[0].split("?")[0])
+
+
+def test_every_file_a_page_names_is_in_the_site():
+    pages = [name for name in os.listdir(WEB_DIR) if name.endswith(".html")]
+    assert set(pages) >= {"index.html", "molvek.html", "zembrix.html", "korvamin.html"}
+    for page in pages:
+        references = References()
+        with open(os.path.join(WEB_DIR, page), encoding="utf-8") as f:
+            references.feed(f.read())
+        assert references.found, page
+        missing = [ref for ref in references.found
+                   if not os.path.isfile(os.path.join(WEB_DIR, ref))]
+        assert missing == [], page
+
+
+@pytest.mark.parametrize("page", ["index.html", "molvek.html", "zembrix.html", "korvamin.html"])
+def test_every_file_a_page_loads_comes(site, browser, page):
+    browser.driver.get(site.url(page))
+    if page != "index.html":
+        browser.wait_frames(1)
+    loaded = browser.script("""
+        return performance.getEntriesByType('resource').map(e => [e.name, e.responseStatus]);""")
+    assert loaded and all(status == 200 for _, status in loaded), loaded

@@ -19,8 +19,10 @@ with the background services off, which would reach for the network, and with --
 only when it runs as root, where it will not start otherwise. REQUIRED_TOOLS are what the
 tests pass to rktest.tools.require_tools.
 
-Run as a script, it saves a page as a PNG after typing some keys, for the README:
+Run as a script, it saves a page as a PNG after typing some keys, for the README (--phone: as
+a phone shows it):
     python3 -m rktest.browser build/web molvek.html docs/web.png t r a c e ENTER
+    python3 -m rktest.browser --phone build/web molvek.html docs/web-phone.png t r a c e ENTER
 """
 import base64
 import functools
@@ -205,6 +207,13 @@ class Browser:
         self.touch("start", (x, y))
         self.touch("end")
 
+    def click_at(self, x, y):
+        """The mouse moved to (x, y) in CSS pixels, its left button pressed and released."""
+        for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+            self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
+                "type": kind, "x": x, "y": y, "button": "none" if kind == "mouseMoved" else "left",
+                "buttons": 1 if kind == "mousePressed" else 0, "clickCount": 1})
+
     def box(self, element_id="canvas"):
         """The element's box in the viewport, in CSS pixels: left, top, width, height."""
         return self.script("""
@@ -264,15 +273,21 @@ def differences(got, want):
 
 def main(argv):
     """Saves `page` of the site in `directory` as a PNG after typing `keys` (characters, or
-    BACKSPACE and ENTER), with the clock fixed: rktest.browser DIRECTORY PAGE OUT.png [KEY...]."""
+    BACKSPACE and ENTER), with the clock fixed: rktest.browser [--phone] DIRECTORY PAGE OUT.png
+    [KEY...]. With --phone the page is shown as a 390 x 844 phone with touch shows it, at 2
+    device pixels to the CSS pixel."""
+    phone = argv[:1] == ["--phone"]
+    argv = argv[1:] if phone else argv
     if len(argv) < 3:
-        print("usage: python3 -m rktest.browser DIRECTORY PAGE OUT.png [KEY...]",
+        print("usage: python3 -m rktest.browser [--phone] DIRECTORY PAGE OUT.png [KEY...]",
               file=sys.stderr)
         return 2
     from selenium.webdriver.common.keys import Keys
 
     directory, page, out, keys = argv[0], argv[1], argv[2], argv[3:]
     with Site(directory) as site, Browser(960, 840) as browser:
+        if phone:
+            browser.emulate(390, 844, mobile=True, touch=True, scale=2)
         browser.fix_clock(1767225600)  # 2026-01-01 00:00:00 UTC: the same picture every time
         browser.open(site.url(page))
         browser.tap(*[getattr(Keys, key) if key in ("BACKSPACE", "ENTER") else key

@@ -29,8 +29,8 @@ Program = collections.namedtuple("Program", [
 ])
 
 PROGRAMS = {p.name: p for p in (
-    Program("molvek", "MOLVEK", (400, 600), (200, 200), (0.8, 0.8, 0.8), False, 64, True),
-    Program("zembrix", "zembrix", (800, 600), (200, 200), (0.3, 0.3, 0.3), True, 64, True),
+    Program("molvek", "MOLVEK", (400, 600), (200, 200), (0.8, 0.8, 0.8), False, 64, False),
+    Program("zembrix", "zembrix", (800, 600), (200, 200), (0.3, 0.3, 0.3), True, 64, False),
     Program("korvamin", "KORVAMIN", (800, 600), (200, 200), (1.0, 1.0, 1.0), True, 96, False),
 )}
 

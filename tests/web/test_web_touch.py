@@ -1,0 +1,165 @@
+"""Touch and mouse on the program pages, on a phone's screen (390 x 844 CSS pixels at 3 device
+pixels each, touch emulated through the DevTools protocol as a phone sends it) and on a desktop:
+molvek's drawn keyboard types the letter under a tap at any scale, its Erase and Enter buttons
+erase and score, and the scored board shows on the canvas; zembrix lifts while any finger is
+down; no tap leaves a message in the console."""
+import pytest
+from selenium.webdriver.common.by import By
+
+from rktest.dumps import molvek_dump as dump
+
+PHONE = (390, 844)
+CLOCK, WORD, LINE = 1767225600, "wasms", 14163  # the browser build's word of that second
+
+# molvek's keyboard as its window shows it: 36-pixel tiles from x = 0, rows at these tops.
+KEY_ROWS = [(500, "qwertyuiop"), (536, "asdfghjkl"), (572, "zxcvbnm")]
+KEY_EDGE = 36
+
+WHITE = {(255, 255, 255)}
+YELLOW = {(255, 255, 0)}
+
+
+def key_centre(letter):
+    """The centre of the letter's key in window pixels."""
+    for top, letters in KEY_ROWS:
+        if letter in letters:
+            return KEY_EDGE * letters.index(letter) + KEY_EDGE / 2, top + KEY_EDGE / 2
+    raise KeyError(letter)
+
+
+def on_page(browser, x, y):
+    """Window pixel (x, y) of the canvas as a point of the viewport in CSS pixels."""
+    left, top, width, height = browser.box()
+    return left + x * width / 400, top + y * height / 600
+
+
+def dumped(browser):
+    return (browser.text("terminal") + "\n").encode()
+
+
+def wait_dump(browser, want):
+    """Waits until the terminal panel shows the dump `want`; returns what it shows."""
+    from rktest.waiting import poll
+
+    got, done = poll(lambda: dumped(browser), lambda got: got == want, interval=0.02)
+    assert done, got.decode()
+    return got
+
+
+def tap_letter(browser, letter):
+    browser.tap_at(*on_page(browser, *key_centre(letter)))
+
+
+def tap_button(browser, name):
+    box = browser.script("""
+        var r = document.querySelector('button[data-key="' + arguments[0] + '"]')
+            .getBoundingClientRect();
+        return [r.left + r.width / 2, r.top + r.height / 2];""", name)
+    browser.tap_at(*box)
+
+
+def phone(browser, site, page):
+    browser.emulate(*PHONE, mobile=True, touch=True, scale=3)
+    browser.fix_clock(CLOCK)
+    browser.open(site.url(page))
+
+
+def no_touch_messages(browser):
+    messages = [e["message"] for e in browser.console_entries()]
+    assert not [m for m in messages if "preventDefault" in m or "passive" in m], messages
+
+
+def test_a_guess_tapped_on_a_phone_is_scored_on_the_canvas(site, browser):
+    phone(browser, site, "molvek.html")
+    width = browser.box()[2]
+    assert width < 400  # shown below its window's size: the taps go through the scale
+    steps = [("t", "t", 1), ("r", "tr", 2), ("x", "trx", 3), ("erase", "tr ", 2),
+             ("a", "tra", 3), ("c", "trac", 4), ("e", "trace", 5)]
+    for key, typed, index in steps:
+        if key == "erase":
+            tap_button(browser, "erase")
+        else:
+            tap_letter(browser, key)
+        wait_dump(browser, dump(1, [], WORD, typed, LINE, index))
+    tap_button(browser, "enter")
+    wait_dump(browser, dump(2, [20, 18, 27, 3, 5], WORD, "trace", LINE, 0))
+    # The scored row on the canvas, sampled at each tile's inner corner through the scale.
+    shot = browser.canvas()
+    ratio = shot.size[0] / 400
+    for column, colours in enumerate([WHITE, WHITE, YELLOW, WHITE, WHITE]):
+        at = (int((64 * column + 58) * ratio), int(108 * ratio))
+        assert shot.getpixel(at) in colours, f"tile {column}"
+    # The canvas keeps the keyboard's focus after the buttons.
+    assert browser.script("return document.activeElement.id") == "canvas"
+    no_touch_messages(browser)
+
+
+@pytest.mark.parametrize("viewport, mobile", [(PHONE, True), ((1000, 1400), False)])
+def test_every_drawn_key_types_its_letter_at_any_scale(site, browser, viewport, mobile):
+    browser.emulate(*viewport, mobile=mobile, touch=mobile, scale=3 if mobile else 1)
+    browser.fix_clock(CLOCK)
+    browser.open(site.url("molvek.html"))
+    width = browser.box()[2]
+    assert width == (374 if mobile else 800), width  # scales 0.935 and 2
+    for start in range(0, 26, 5):
+        letters = "abcdefghijklmnopqrstuvwxyz"[start:start + 5]
+        for letter in letters:
+            if mobile:
+                tap_letter(browser, letter)
+            else:
+                browser.click_at(*on_page(browser, *key_centre(letter)))
+            count = letters.index(letter) + 1
+            # Erased places hold blanks: after the first five, the typed text has five places.
+            typed = (letters[:count] + "     ")[:5 if start else count]
+            wait_dump(browser, dump(1, [], WORD, typed, LINE, count))
+        for count in reversed(range(len(letters))):
+            browser.driver.find_element(By.CSS_SELECTOR, 'button[data-key="erase"]').click()
+            typed = (letters[:count] + "     ")[:5]
+            wait_dump(browser, dump(1, [], WORD, typed, LINE, count))
+    no_touch_messages(browser)
+
+
+def test_taps_beside_the_keys_type_nothing(site, browser):
+    phone(browser, site, "molvek.html")
+    # Right of the shortest rows, on the board, on the title: no key there.
+    for x, y in [(300, 590), (340, 550), (380, 518), (100, 200), (100, 10)]:
+        browser.tap_at(*on_page(browser, x, y))
+    tap_letter(browser, "q")
+    wait_dump(browser, dump(1, [], WORD, "q", LINE, 1))
+
+
+def sprite_top(browser):
+    """The top row of zembrix's player in window pixels: the first row of its column that is
+    not the dark grey background."""
+    shot = browser.canvas()
+    ratio = shot.size[0] / 800
+    x = int(392 * ratio)
+    for y in range(shot.size[1]):
+        if shot.getpixel((x, y)) not in {(76, 76, 76), (77, 77, 77)}:
+            return y / ratio
+    return 600
+
+
+def test_zembrix_lifts_while_any_finger_is_down(site, browser):
+    phone(browser, site, "zembrix.html")
+    frames = browser.wait_frames(5)
+    x, y = on_page(browser, 200, 300)
+    browser.touch("start", (x, y))
+    frames = browser.wait_frames(frames + 20)
+    first = sprite_top(browser)
+    frames = browser.wait_frames(frames + 20)
+    held = sprite_top(browser)
+    assert held < first - 30, (first, held)  # about 3 pixels a frame upwards
+    # A second finger comes, the first goes: z stays held.
+    browser.touch("start", (x, y), (x + 40, y + 40))
+    browser.touch("end", (x + 40, y + 40))
+    frames = browser.wait_frames(frames + 15)
+    still = sprite_top(browser)
+    assert still < held - 20, (held, still)
+    # The last finger goes: the lift runs out and the sprite falls again.
+    browser.touch("end")
+    frames = browser.wait_frames(frames + 60)
+    top = sprite_top(browser)
+    browser.wait_frames(frames + 20)
+    assert sprite_top(browser) > top + 10
+    no_touch_messages(browser)
