@@ -4,7 +4,8 @@ sees it) and axe-core (no violation of any rule on any page).
 
 The performance category is left to bench/site_bench.py: it needs a trace, and a timed
 figure is measured, never asserted. Both form factors run at once, each in a Chromium of its
-own that Lighthouse connects to, against the one server of the module."""
+own that Lighthouse connects to, four runs at once, against the one server of the module."""
+import contextlib
 import glob
 import json
 import os
@@ -72,30 +73,34 @@ def failed_audits(directory):
 def test_lighthouse_scores_100_in_each_audited_category_on_every_page(site, tmp_path):
     require_npm_tools()
     config = os.path.join(TOOLS, "lighthouserc.json")
-    urls = [f"--url={site.url(page)}" for page in PAGES]
-    with Chromium() as mobile, Chromium() as desktop:
-        runs = {}
-        for name, chromium in (("mobile", mobile), ("desktop", desktop)):
-            work = tmp_path / name
+    # Four runs of Lighthouse CI at once, each form factor on each half of the pages, each in
+    # a Chromium of its own: most of a run's time is waiting, not work.
+    halves = [PAGES[:2], PAGES[2:]]
+    runs = [(name, pages) for name in FORM_FACTORS for pages in halves]
+    with contextlib.ExitStack() as stack:
+        started = []
+        for index, (name, pages) in enumerate(runs):
+            chromium = stack.enter_context(Chromium())
+            work = tmp_path / f"{name}-{index}"
             work.mkdir()
-            runs[name] = (work, subprocess.Popen(
+            started.append((name, work, subprocess.Popen(
                 [LHCI, "collect", f"--config={config}", f"--settings.port={chromium.port}",
-                 *FORM_FACTORS[name], *urls],
-                cwd=work, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True))
-        for name, (work, run) in runs.items():
+                 *FORM_FACTORS[name], *[f"--url={site.url(page)}" for page in pages]],
+                cwd=work, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)))
+        for name, work, run in started:
             output = run.communicate(timeout=300)[0]
             assert run.returncode == 0, output
-    for name, (work, _) in runs.items():
+    for (name, work, _), (_, pages) in zip(started, runs):
         reports = glob.glob(str(work / ".lighthouseci" / "lhr-*.json"))
-        assert len(reports) == len(PAGES), name
+        assert len(reports) == len(pages), name
         asserted = subprocess.run([LHCI, "assert", f"--config={config}"], cwd=work,
                                   capture_output=True, text=True)
-        assert (asserted.returncode, failed_audits(work)) == (0, {}), \
+        assert (failed_audits(work), asserted.returncode) == ({}, 0), \
             (name, asserted.stdout + asserted.stderr)
-        scores = {json.load(open(path))["finalDisplayedUrl"].rsplit("/", 1)[1]:
-                  {key: value["score"] for key, value in
-                   json.load(open(path))["categories"].items()} for path in reports}
-        print(f"Lighthouse {name}: {scores}")
+        for path in reports:
+            report = json.load(open(path))
+            scores = {key: value["score"] for key, value in report["categories"].items()}
+            print(f"Lighthouse {name} {report['finalDisplayedUrl']}: {scores}")
 
 
 @pytest.mark.parametrize("page", PAGES)
