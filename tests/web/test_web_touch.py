@@ -58,13 +58,29 @@ def tap_button(browser, name):
     browser.tap_at(*box)
 
 
+# Records every touch event that a listener of the page cancels: Emscripten's GLUT cancels each
+# touch it sees from listeners that a phone's browser treats as passive, where the browser
+# refuses it with the console message "Unable to preventDefault inside passive event listener".
+WATCH_TOUCH_CANCELS = """
+    window.rkTouchCancels = [];
+    var cancel = Event.prototype.preventDefault;
+    Event.prototype.preventDefault = function () {
+        if (this.type.indexOf("touch") === 0) rkTouchCancels.push(this.type);
+        return cancel.call(this);
+    };"""
+
+
 def phone(browser, site, page):
     browser.emulate(*PHONE, mobile=True, touch=True, scale=3)
+    browser.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                   {"source": WATCH_TOUCH_CANCELS})
     browser.fix_clock(CLOCK)
     browser.open(site.url(page))
 
 
 def no_touch_messages(browser):
+    """No touch was cancelled by a listener, and the console holds no message about it."""
+    assert browser.script("return window.rkTouchCancels || []") == []
     messages = [e["message"] for e in browser.console_entries()]
     assert not [m for m in messages if "preventDefault" in m or "passive" in m], messages
 
@@ -97,6 +113,8 @@ def test_a_guess_tapped_on_a_phone_is_scored_on_the_canvas(site, browser):
 @pytest.mark.parametrize("viewport, mobile", [(PHONE, True), ((1000, 1400), False)])
 def test_every_drawn_key_types_its_letter_at_any_scale(site, browser, viewport, mobile):
     browser.emulate(*viewport, mobile=mobile, touch=mobile, scale=3 if mobile else 1)
+    browser.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                   {"source": WATCH_TOUCH_CANCELS})
     browser.fix_clock(CLOCK)
     browser.open(site.url("molvek.html"))
     width = browser.box()[2]
@@ -145,17 +163,18 @@ def test_zembrix_lifts_while_any_finger_is_down(site, browser):
     frames = browser.wait_frames(5)
     x, y = on_page(browser, 200, 300)
     browser.touch("start", (x, y))
-    frames = browser.wait_frames(frames + 20)
+    frames = browser.wait_frames(frames + 10)
     first = sprite_top(browser)
-    frames = browser.wait_frames(frames + 20)
+    frames = browser.wait_frames(frames + 15)
     held = sprite_top(browser)
-    assert held < first - 30, (first, held)  # about 3 pixels a frame upwards
-    # A second finger comes, the first goes: z stays held.
+    assert held < first - 25, (first, held)  # about 3 pixels a frame upwards
+    # A second finger comes, the first goes: z stays held, and the sprite keeps rising at
+    # the lift's pace (once let go it would coast up about 56 pixels at most, then fall).
     browser.touch("start", (x, y), (x + 40, y + 40))
     browser.touch("end", (x + 40, y + 40))
-    frames = browser.wait_frames(frames + 15)
+    frames = browser.wait_frames(frames + 40)
     still = sprite_top(browser)
-    assert still < held - 20, (held, still)
+    assert still < held - 90, (held, still)
     # The last finger goes: the lift runs out and the sprite falls again.
     browser.touch("end")
     frames = browser.wait_frames(frames + 60)
