@@ -28,7 +28,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
                                 "support"))
 
 from rktest import programs  # noqa: E402
-from rktest.browser import CHROMIUM, FLAGS, Browser, Site  # noqa: E402
+from rktest.browser import Browser, DebugChromium, Site  # noqa: E402
 from rktest.waiting import poll  # noqa: E402
 
 PAGES = ["index.html", "molvek.html", "zembrix.html", "korvamin.html"]
@@ -101,26 +101,12 @@ def first_frames(site, rounds):
     return times
 
 
-def chromium_with_port(profile):
-    """Starts headless Chromium with a debugging port for Lighthouse; (process, port)."""
-    command = [shutil.which(CHROMIUM) or CHROMIUM, *FLAGS, "--remote-debugging-port=0",
-               f"--user-data-dir={profile}", "about:blank"]
-    if os.geteuid() == 0:
-        command.append("--no-sandbox")
-    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    active = os.path.join(profile, "DevToolsActivePort")
-    port, ok = poll(lambda: open(active).readline().strip() if os.path.exists(active) else "",
-                    lambda port: port.isdigit())
-    assert ok, "Chromium never opened its debugging port"
-    return process, int(port)
-
-
 def lighthouse(site, site_dir, runs, work):
     """{page: {"score": [...], "tbt": [...], "plain", "gz", "br"}} from Lighthouse's
     performance category, mobile, and the sizes of the files it requested."""
     results = {}
-    process, port = chromium_with_port(os.path.join(work, "lighthouse-profile"))
-    try:
+    with DebugChromium() as chromium:
+        port = chromium.port
         for page in PAGES:
             entry = results[page] = {"score": [], "tbt": []}
             for run in range(runs):
@@ -139,9 +125,6 @@ def lighthouse(site, site_dir, runs, work):
             for kind, suffix in (("plain", ""), ("gz", ".gz"), ("br", ".br")):
                 entry[kind] = sum(os.path.getsize(os.path.join(site_dir, f + suffix))
                                   for f in files if os.path.exists(os.path.join(site_dir, f)))
-    finally:
-        process.terminate()
-        process.wait()
     return results
 
 

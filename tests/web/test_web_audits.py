@@ -9,16 +9,13 @@ import contextlib
 import glob
 import json
 import os
-import shutil
 import subprocess
-import tempfile
 
 import pytest
 
 from rktest import programs
-from rktest.browser import CHROMIUM, FLAGS
+from rktest.browser import CHROMIUM, DebugChromium
 from rktest.tools import require_tools
-from rktest.waiting import poll
 
 TOOLS = programs.source_path("tools", "web")
 LHCI = os.path.join(TOOLS, "node_modules", ".bin", "lhci")
@@ -30,30 +27,6 @@ FORM_FACTORS = {"mobile": [], "desktop": ["--settings.preset=desktop"]}
 def require_npm_tools():
     """Fails (under CI=true) or skips when the npm tools are not installed."""
     require_tools("node", LHCI, AXE, CHROMIUM)
-
-
-class Chromium:
-    """A headless Chromium with a debugging port for Lighthouse; a context manager."""
-
-    def __enter__(self):
-        self.profile = tempfile.mkdtemp(prefix="rktest-lighthouse-")
-        command = [shutil.which(CHROMIUM) or CHROMIUM, *FLAGS, "--remote-debugging-port=0",
-                   f"--user-data-dir={self.profile}", "about:blank"]
-        if os.geteuid() == 0:
-            command.append("--no-sandbox")
-        self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
-        active = os.path.join(self.profile, "DevToolsActivePort")
-        port, ready = poll(lambda: open(active).readline().strip() if os.path.exists(active)
-                           else "", lambda port: port.isdigit())
-        assert ready, "Chromium never opened its debugging port"
-        self.port = int(port)
-        return self
-
-    def __exit__(self, *exc):
-        self.process.terminate()
-        self.process.wait(programs.TIMEOUT)
-        shutil.rmtree(self.profile, ignore_errors=True)
 
 
 def failed_audits(directory):
@@ -80,7 +53,7 @@ def test_lighthouse_scores_100_in_each_audited_category_on_every_page(site, tmp_
     with contextlib.ExitStack() as stack:
         started = []
         for index, (name, pages) in enumerate(runs):
-            chromium = stack.enter_context(Chromium())
+            chromium = stack.enter_context(DebugChromium())
             work = tmp_path / f"{name}-{index}"
             work.mkdir()
             started.append((name, work, subprocess.Popen(

@@ -12,10 +12,10 @@ from PIL import Image
 
 from rktest import programs
 from rktest.browser import clock_script, differences
-from rktest.dumps import DUMP_START, molvek_dump as dump
+from rktest.dumps import molvek_dump as dump
 from rktest.tools import require_tools
 from test_web_korvamin import drawn
-from test_web_molvek import CLOCKS, NATIVE_KEYS
+from test_web_molvek import CLOCKS, assert_native_window_shows
 
 FIREFOX = os.environ.get("RASTERKIT_FIREFOX", "firefox-esr")
 DRIVER = programs.source_path("tools", "web", "firefox.mjs")
@@ -55,17 +55,7 @@ def test_a_typed_guess_is_scored_as_the_native_window_scores_it(site, make_displ
     # t, r, c and e are not in the word; its a is elsewhere (yellow, 1 + 26).
     assert (terminal[-1] + "\n").encode() == dump(2, [20, 18, 27, 3, 5], word, "trace", line, 0)
 
-    (tmp_path / "wordlist.txt").write_text(word + "\n")
-    native = program("molvek", display=make_display("-r"), cwd=str(tmp_path), use_pty=True)
-    native.find_window("MOLVEK")
-    native.settle()
-    native.focus()
-    native.tap_each_drawn(DUMP_START, *NATIVE_KEYS)
-    native.settle()
-    count, largest, examples = differences(shot, native.screenshot())
-    print(f"molvek in Firefox: {count} pixels differ from the native window (largest "
-          f"difference {largest})")
-    assert count == 0, examples
+    assert_native_window_shows(shot, word, program, make_display, tmp_path, "molvek in Firefox")
 
 
 def test_korvamin_canvas_equals_the_native_window(site, make_display, program):

@@ -11,6 +11,7 @@
         browser.touch("start", (100, 200))       # real touches, as a phone sends them
         browser.frames()                        # frames the program has swapped
         browser.console_errors()                # the console's errors since the start
+    with DebugChromium() as chromium:           # for Lighthouse: chromium.port
     differences(canvas, native_shot)            # (count, largest difference, examples)
 
 Chromium is /usr/bin/chromium unless RASTERKIT_CHROMIUM names another (or a command on
@@ -30,6 +31,7 @@ import http.server
 import io
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import threading
@@ -252,6 +254,33 @@ class Browser:
     def console_errors(self):
         """The console's entries of level error (SEVERE) since the browser started."""
         return [entry for entry in self.console_entries() if entry["level"] == "SEVERE"]
+
+
+class DebugChromium:
+    """Headless Chromium with a DevTools port of its own (`port`), as Lighthouse connects to
+    one, with the flags and profile rules of Browser; a context manager."""
+
+    def __enter__(self):
+        self.profile = tempfile.mkdtemp(prefix="rktest-lighthouse-")
+        command = [shutil.which(CHROMIUM) or CHROMIUM, *FLAGS, "--remote-debugging-port=0",
+                   f"--user-data-dir={self.profile}", "about:blank"]
+        if hasattr(os, "geteuid") and os.geteuid() == 0:
+            command.append("--no-sandbox")
+        self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        active = os.path.join(self.profile, "DevToolsActivePort")
+        port, ready = poll(lambda: open(active).readline().strip() if os.path.exists(active)
+                           else "", lambda port: port.isdigit())
+        if not ready:
+            self.process.kill()
+            raise RuntimeError("Chromium never opened its debugging port")
+        self.port = int(port)
+        return self
+
+    def __exit__(self, *exc):
+        self.process.terminate()
+        self.process.wait(TIMEOUT)
+        shutil.rmtree(self.profile, ignore_errors=True)
 
 
 def differences(got, want):
