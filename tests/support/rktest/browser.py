@@ -11,6 +11,7 @@
         browser.touch("start", (100, 200))       # real touches, as a phone sends them
         browser.frames()                        # frames the program has swapped
         browser.console_errors()                # the console's errors since the start
+    with DebugChromium() as chromium:           # for Lighthouse: chromium.port
 
 Pictures are compared with rktest.images.differences (also importable from here).
 
@@ -31,6 +32,7 @@ import http.server
 import io
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import threading
@@ -63,6 +65,24 @@ differences = images.differences
 # Long enough for the page to draw a frame between two key events (one animation frame is
 # about 17 ms): Emscripten's GLUT draws once for all the events of one animation frame.
 KEY_PAUSE = 0.1
+
+
+def clock_script(seconds):
+    """A page script that makes Date report `seconds` since the epoch, frozen: run before the
+    page's own scripts (Browser.fix_clock, and the Firefox driver of tools/web)."""
+    return """(function () {
+        var fixed = %d, Real = Date;
+        function FixedDate() {
+            return arguments.length ? new (Function.prototype.bind.apply(
+                Real, [null].concat(Array.prototype.slice.call(arguments))))()
+                : new Real(fixed);
+        }
+        FixedDate.prototype = Real.prototype;
+        FixedDate.now = function () { return fixed; };
+        FixedDate.UTC = Real.UTC;
+        FixedDate.parse = Real.parse;
+        Date = FixedDate;
+    })();""" % (seconds * 1000)
 
 
 class Site:
@@ -128,20 +148,8 @@ class Browser:
     def fix_clock(self, seconds):
         """Makes Date (and so the programs' time()) report `seconds` since the epoch, frozen,
         in every page opened from now on, before any of its scripts runs."""
-        script = """(function () {
-            var fixed = %d, Real = Date;
-            function FixedDate() {
-                return arguments.length ? new (Function.prototype.bind.apply(
-                    Real, [null].concat(Array.prototype.slice.call(arguments))))()
-                    : new Real(fixed);
-            }
-            FixedDate.prototype = Real.prototype;
-            FixedDate.now = function () { return fixed; };
-            FixedDate.UTC = Real.UTC;
-            FixedDate.parse = Real.parse;
-            Date = FixedDate;
-        })();""" % (seconds * 1000)
-        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": script})
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                    {"source": clock_script(seconds)})
 
     def open(self, url, timeout=TIMEOUT):
         """Loads the page and waits until its program has swapped its first frame."""
@@ -251,6 +259,33 @@ class Browser:
     def console_errors(self):
         """The console's entries of level error (SEVERE) since the browser started."""
         return [entry for entry in self.console_entries() if entry["level"] == "SEVERE"]
+
+
+class DebugChromium:
+    """Headless Chromium with a DevTools port of its own (`port`), as Lighthouse connects to
+    one, with the flags and profile rules of Browser; a context manager."""
+
+    def __enter__(self):
+        self.profile = tempfile.mkdtemp(prefix="rktest-lighthouse-")
+        command = [shutil.which(CHROMIUM) or CHROMIUM, *FLAGS, "--remote-debugging-port=0",
+                   f"--user-data-dir={self.profile}", "about:blank"]
+        if hasattr(os, "geteuid") and os.geteuid() == 0:
+            command.append("--no-sandbox")
+        self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        active = os.path.join(self.profile, "DevToolsActivePort")
+        port, ready = poll(lambda: open(active).readline().strip() if os.path.exists(active)
+                           else "", lambda port: port.isdigit())
+        if not ready:
+            self.process.kill()
+            raise RuntimeError("Chromium never opened its debugging port")
+        self.port = int(port)
+        return self
+
+    def __exit__(self, *exc):
+        self.process.terminate()
+        self.process.wait(TIMEOUT)
+        shutil.rmtree(self.profile, ignore_errors=True)
 
 
 def main(argv):
