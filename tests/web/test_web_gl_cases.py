@@ -1,8 +1,8 @@
 """The WebGL layer against the real GL stack: the drawing cases of gl_cases (tests/web/cases),
 rendered by the native binary under Xvfb and by its browser build, pixel for pixel. The only
 difference allowed is the one GL leaves open: the clear colour 0.3 is 76.5 on the byte scale,
-which a stack may store as 76 or as 77. The cases' other float colours are bytes GL determines
-(no product with 255 within 0.05 of a half), so each pixel has one right value."""
+which a stack may store as 76 or as 77. The cases' other float colours are bytes that every
+stack here stores alike (see gl_cases.cpp), so each of those pixels has one right value."""
 import os
 
 import pytest
@@ -16,9 +16,10 @@ NATIVE = os.environ.get("RASTERKIT_GL_CASES",
                         source_path("build", "dev", "tests", "web", "cases", "gl_cases"))
 HALF_GREY = {(76, 76, 76), (77, 77, 77)}
 # The float shades' rectangles (x of a pixel inside, at y 33) and their colours rounded to the
-# nearest byte: truncation gives 30, 63, 155 and 17 where these say 31, 64, 156 and 18.
-SHADES = [(4, (31, 224, 0)), (12, (64, 191, 0)), (20, (102, 153, 0)), (28, (156, 99, 0)),
-          (36, (191, 64, 0)), (44, (237, 18, 0))]
+# nearest byte; truncation gives 244, 211, 183, 155, 216 and 244 where these say 245, 212,
+# 184, 156, 217 and 245.
+SHADES = [(4, (10, 245, 0)), (12, (43, 212, 0)), (20, (71, 184, 0)), (28, (156, 99, 0)),
+          (36, (217, 38, 0)), (44, (245, 10, 0))]
 
 
 @pytest.fixture

@@ -4,9 +4,13 @@
 // source. Each case is a few primitives that a stack may get wrong: the corner orders of a
 // quad, quads given right to left, adjacent quads and points that may or may not be joined,
 // point sizes, float and byte colours, and drawing over earlier drawing. The window is 96 x 64,
-// cleared to the dark grey 0.3 (76.5 on the byte scale: a stack may store 76 or 77). Every
-// float colour drawn is one whose byte GL determines: its product with 255 lies at least 0.05
-// from a half, where GL leaves the choice between the two neighbours to the stack.
+// cleared to the dark grey 0.3 (76.5 on the byte scale: a stack may store 76 or 77).
+//
+// Every other float colour drawn is one whose byte is the same however a stack converts it:
+// its product with 255 lies at least 0.05 from a half, where GL leaves the choice between the
+// two neighbours to the stack, and Mesa llvmpipe's later frames, which store c as
+// ceil(256 c) - 1 where its first frame rounds 255 c, give the same byte.
+
 #include "rasterkit/startup.h"
 
 #include <GL/gl.h>
@@ -96,10 +100,10 @@ static void display() {
         point(1.0f, 50 + x, 21);
     }
 
-    // Float colours, each near a different byte. Rounding and truncation give other bytes for
-    // 0.12 (30.6: 31 or 30), 0.25 (63.75), 0.61 (155.55: 156 or 155) and the green 1 - 0.93
-    // (17.85: 18 or 17); 0.4 and 0.75 are exact or below a half.
-    const float shades[] = {0.12f, 0.25f, 0.4f, 0.61f, 0.75f, 0.93f};
+    // Float colours, each near a different byte, with its complement in green. Each pair has
+    // a component that rounds to another byte than it truncates to: 0.61 is 155.55 on the
+    // byte scale, 156 rounded and 155 truncated.
+    const float shades[] = {0.04f, 0.17f, 0.28f, 0.61f, 0.85f, 0.96f};
     for (int i = 0; i < 6; i++) {
         glColor3f(shades[i], 1.0f - shades[i], 0.0f);
         rect(2 + 8 * i, 30, 8 + 8 * i, 36);
