@@ -69,11 +69,25 @@ static int pointSize = 1;
 static GLfloat projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 static bool projectionChanged = true;
 
-static GLuint program = 0;
+static bool prepared = false; // whether prepare() has run, whatever its outcome
+static GLuint program = 0;    // 0 until prepared, and when the program failed to build
 static GLuint buffer = 0;
 static GLint projectionUniform = -1;
 
 static double frameStart = -1.0; // emscripten_get_now() at the frame's first call, -1 before
+
+static char infoLog[1024]; // the driver's message of a shader or program that failed
+
+// The calls outside what the layer implements, each reported once in the console.
+enum webUnsupported {
+    unsupportedMode,      // glBegin of a mode other than GL_QUADS and GL_POINTS
+    vertexOutsideBegin,   // glVertex2i outside glBegin and glEnd
+    beginInsideBegin,     // glBegin before the glEnd of the last one
+    endOutsideBegin,      // glEnd without a glBegin
+    projectionInsideBegin // gluOrtho2D between glBegin and glEnd
+};
+constexpr int webUnsupportedKinds = 5;
+static bool reported[webUnsupportedKinds] = {};
 
 //----------------------------------------------------------------------------------
 // Functions
@@ -97,24 +111,85 @@ static GLubyte toByte(GLfloat value) {
     return static_cast<GLubyte>(value * 255.0f + 0.5f);
 }
 
+// Writes an error to the browser's console: console.error, which the browser tests read.
+static void reportError(const char* what, const char* detail) {
+    emscripten_log(EM_LOG_CONSOLE | EM_LOG_ERROR, "rasterkit webgl: %s%s", what, detail);
+}
+
+// Reports a call outside what the layer implements, the first time one of its kind comes.
+static void reportUnsupported(webUnsupported kind, const char* what) {
+    if (!reported[kind]) {
+        reported[kind] = true;
+        reportError(what, " (reported once)");
+    }
+}
+
+// Whether a shader's compile status or a program's link status is GL_TRUE; when it is not,
+// reports `what` with the driver's message.
+static bool builtOrReported(GLuint object, GLenum status, void (*getStatus)(GLuint, GLenum, GLint*),
+                            void (*getLog)(GLuint, GLsizei, GLsizei*, GLchar*), const char* what) {
+    GLint built = GL_FALSE;
+    getStatus(object, status, &built);
+    if (built == GL_TRUE) {
+        return true;
+    }
+    infoLog[0] = '\0';
+    getLog(object, sizeof(infoLog), nullptr, infoLog);
+    reportError(what, infoLog);
+    return false;
+}
+
+// The compiled shader, or 0 after reporting the driver's message when it does not compile.
 static GLuint compileShader(GLenum kind, const char* source) {
     const GLuint shader = emscripten_glCreateShader(kind);
     emscripten_glShaderSource(shader, 1, &source, nullptr);
     emscripten_glCompileShader(shader);
-    return shader;
+    if (builtOrReported(shader, GL_COMPILE_STATUS, emscripten_glGetShaderiv,
+                        emscripten_glGetShaderInfoLog,
+                        kind == GL_VERTEX_SHADER ? "the vertex shader does not compile: "
+                                                 : "the fragment shader does not compile: ")) {
+        return shader;
+    }
+    emscripten_glDeleteShader(shader);
+    return 0;
 }
 
-// Creates the program and the buffer on first use, once the window's context exists.
+unsigned int webBuildProgram(const char* vertexSource, const char* fragmentSource) {
+    const GLuint vertexShader = compileShader(GL_VERTEX_SHADER, vertexSource);
+    const GLuint fragmentShader = compileShader(GL_FRAGMENT_SHADER, fragmentSource);
+    if (vertexShader == 0 || fragmentShader == 0) {
+        emscripten_glDeleteShader(vertexShader);
+        emscripten_glDeleteShader(fragmentShader);
+        return 0;
+    }
+    const GLuint built = emscripten_glCreateProgram();
+    emscripten_glAttachShader(built, vertexShader);
+    emscripten_glAttachShader(built, fragmentShader);
+    emscripten_glBindAttribLocation(built, positionAttribute, "position");
+    emscripten_glBindAttribLocation(built, colourAttribute, "colour");
+    emscripten_glLinkProgram(built);
+    // The shaders go with the program: deleting them now frees them when it is deleted.
+    emscripten_glDeleteShader(vertexShader);
+    emscripten_glDeleteShader(fragmentShader);
+    if (builtOrReported(built, GL_LINK_STATUS, emscripten_glGetProgramiv,
+                        emscripten_glGetProgramInfoLog, "the program does not link: ")) {
+        return built;
+    }
+    emscripten_glDeleteProgram(built);
+    return 0;
+}
+
+// Creates the program and the buffer on first use, once the window's context exists. When the
+// program does not build, that is reported once and nothing is drawn.
 static void prepare() {
-    if (program != 0) {
+    if (prepared) {
         return;
     }
-    program = emscripten_glCreateProgram();
-    emscripten_glAttachShader(program, compileShader(GL_VERTEX_SHADER, vertexShaderSource));
-    emscripten_glAttachShader(program, compileShader(GL_FRAGMENT_SHADER, fragmentShaderSource));
-    emscripten_glBindAttribLocation(program, positionAttribute, "position");
-    emscripten_glBindAttribLocation(program, colourAttribute, "colour");
-    emscripten_glLinkProgram(program);
+    prepared = true;
+    program = webBuildProgram(vertexShaderSource, fragmentShaderSource);
+    if (program == 0) {
+        return;
+    }
     emscripten_glUseProgram(program);
     projectionUniform = emscripten_glGetUniformLocation(program, "projection");
 
@@ -134,6 +209,11 @@ void webFlush() {
         return;
     }
     prepare();
+    if (program == 0) {
+        vertexCount = 0;
+        lastRectEnd = -1;
+        return;
+    }
     if (projectionChanged) {
         emscripten_glUniformMatrix4fv(projectionUniform, 1, GL_FALSE, projection);
         projectionChanged = false;
@@ -236,8 +316,18 @@ static void appendQuadVertices(const webVertex* q) {
 
 namespace entry {
 
+// Begin and End out of order are errors in GL, which ignores the call; so does the layer.
 static void Begin(GLenum mode) {
     noteCall();
+    if (insideBegin) {
+        reportUnsupported(beginInsideBegin, "glBegin inside glBegin is ignored");
+        return;
+    }
+    if (mode != GL_QUADS && mode != GL_POINTS) {
+        reportUnsupported(unsupportedMode,
+                          "glBegin: only GL_QUADS and GL_POINTS are drawn; the vertices of other "
+                          "modes are dropped");
+    }
     beginMode = mode;
     insideBegin = true;
     pendingCount = 0;
@@ -245,15 +335,19 @@ static void Begin(GLenum mode) {
 
 static void End() {
     noteCall();
+    if (!insideBegin) {
+        reportUnsupported(endOutsideBegin, "glEnd without glBegin is ignored");
+    }
     insideBegin = false;
     pendingCount = 0;
 }
 
-// Points draw at once; quads once their fourth vertex arrives. Other modes draw nothing: the
-// toolkit and the programs draw quads and points only.
+// Points draw at once; quads once their fourth vertex arrives. Other modes draw nothing (Begin
+// reported them): the toolkit and the programs draw quads and points only.
 static void Vertex2i(GLint x, GLint y) {
     noteCall();
     if (!insideBegin) {
+        reportUnsupported(vertexOutsideBegin, "glVertex2i outside glBegin and glEnd is dropped");
         return;
     }
     if (beginMode == GL_POINTS) {
@@ -305,9 +399,14 @@ static void ClearColor(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha) 
     emscripten_glClearColor(red, green, blue, alpha);
 }
 
-// Multiplies the orthographic projection onto the current matrix, as gluOrtho2D does.
+// Multiplies the orthographic projection onto the current matrix, as gluOrtho2D does; between
+// glBegin and glEnd GL ignores it, and so does the layer.
 static void Ortho2D(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top) {
     noteCall();
+    if (insideBegin) {
+        reportUnsupported(projectionInsideBegin, "gluOrtho2D between glBegin and glEnd is ignored");
+        return;
+    }
     webFlush();
     const double ortho[16] = {2.0 / (right - left),
                               0,

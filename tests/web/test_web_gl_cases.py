@@ -2,13 +2,19 @@
 rendered by the native binary under Xvfb and by its browser build, pixel for pixel. The only
 difference allowed is the one GL leaves open: the clear colour 0.3 is 76.5 on the byte scale,
 which a stack may store as 76 or as 77. The cases' other float colours are bytes that every
-stack here stores alike (see gl_cases.cpp), so each of those pixels has one right value."""
+stack here stores alike (see gl_cases.cpp), so each of those pixels has one right value.
+
+And what the layer does not implement: gl_errors makes those calls, twice in each of two
+frames, and asks the layer to build two programs that fail; each is reported once in the
+console as an error, with the driver's own message for the programs."""
 import os
 
 import pytest
+from conftest import require_selenium
 
-from rktest.browser import Site, differences
+from rktest.browser import REQUIRED_TOOLS, Browser, Site, differences
 from rktest.programs import source_path
+from rktest.tools import require_tools
 
 WEB_TEST_DIR = os.environ.get("RASTERKIT_WEB_TEST_DIR",
                               source_path("build", "web-build", "test-site"))
@@ -20,6 +26,17 @@ HALF_GREY = {(76, 76, 76), (77, 77, 77)}
 # 184, 156, 217 and 245.
 SHADES = [(4, (10, 245, 0)), (12, (43, 212, 0)), (20, (71, 184, 0)), (28, (156, 99, 0)),
           (36, (217, 38, 0)), (44, (245, 10, 0))]
+# The console errors of gl_errors, one each: the layer's words, then the driver's (SwiftShader's
+# compiler and linker through ANGLE).
+REPORTS = [
+    "the fragment shader does not compile: ERROR: 0:4: '}' : syntax error",
+    "the program does not link: FRAGMENT varying unwritten does not match any VERTEX varying",
+    "glBegin: only GL_QUADS and GL_POINTS are drawn; the vertices of other modes are dropped",
+    "glVertex2i outside glBegin and glEnd is dropped",
+    "glEnd without glBegin is ignored",
+    "glBegin inside glBegin is ignored",
+    "gluOrtho2D between glBegin and glEnd is ignored",
+]
 
 
 @pytest.fixture
@@ -46,3 +63,30 @@ def test_every_case_matches_the_native_stack(browser, native_shot):
     assert count == 0, examples
     for name, shot in [("native", native_shot), ("browser", got)]:
         assert [shot.getpixel((x, 33)) for x, _ in SHADES] == [c for _, c in SHADES], name
+
+
+@pytest.fixture
+def reporting_browser():
+    """Headless Chromium whose console errors the test reads itself (the browser fixture fails
+    on any)."""
+    require_tools(*REQUIRED_TOOLS)
+    require_selenium()
+    with Browser() as started:
+        yield started
+
+
+def test_calls_outside_the_layer_are_reported_once_with_the_drivers_message(reporting_browser):
+    with Site(WEB_TEST_DIR) as site:
+        reporting_browser.open(site.url("gl_errors.html"))
+        reporting_browser.wait_frames(2)
+        shot = reporting_browser.canvas()
+        messages = [entry["message"] for entry in reporting_browser.console_errors()]
+    layer = [message for message in messages if "rasterkit webgl: " in message]
+    assert len(layer) == len(messages), messages
+    for report in REPORTS:
+        found = [message for message in layer if "rasterkit webgl: " + report in message]
+        assert len(found) == 1, (report, messages)
+    assert len(layer) == len(REPORTS), messages
+    # The faults are ignored: the rectangle drawn after them shows, and nothing else.
+    assert shot.getpixel((20, 20)) == (0, 255, 0)
+    assert shot.getpixel((5, 5)) == (0, 0, 0)
