@@ -48,8 +48,12 @@ int webFrames = 0;
 int webDrawCalls = 0;
 double webFrameMsTotal = 0.0;
 
-static webVertex vertices[webVertexCapacity];
-static int vertexCount = 0;
+// The buffer: six vertices a primitive, primitiveCount of them in use, always below
+// webPrimitiveCapacity when one is appended (reservePrimitive).
+static webVertex vertices[webPrimitiveCapacity][6];
+static int primitiveCount = 0;
+static_assert(sizeof(vertices) == webVertexCapacity * sizeof(webVertex),
+              "the buffer holds webVertexCapacity vertices");
 
 // The primitive being built between glBegin and glEnd: its mode and the vertices given so far
 // towards the next quad.
@@ -58,8 +62,8 @@ static bool insideBegin = false;
 static webVertex pending[4];
 static int pendingCount = 0;
 
-// vertexCount just after the last rectangle was appended: while it still equals vertexCount,
-// the buffer ends with that rectangle and the next one may widen it.
+// primitiveCount just after the last rectangle was appended: while it still equals
+// primitiveCount, the buffer ends with that rectangle and the next one may widen it.
 static int lastRectEnd = -1;
 
 static GLubyte current[4] = {255, 255, 255, 255}; // the current colour, GL's initial white
@@ -204,14 +208,16 @@ static void prepare() {
                                      sizeof(webVertex), reinterpret_cast<const void*>(4));
 }
 
+// Empties the buffer first, whatever follows, so that no path leaves it full.
 void webFlush() {
-    if (vertexCount == 0) {
+    const int count = primitiveCount;
+    primitiveCount = 0;
+    lastRectEnd = -1;
+    if (count == 0) {
         return;
     }
     prepare();
     if (program == 0) {
-        vertexCount = 0;
-        lastRectEnd = -1;
         return;
     }
     if (projectionChanged) {
@@ -219,11 +225,9 @@ void webFlush() {
         projectionChanged = false;
     }
     emscripten_glBufferSubData(GL_ARRAY_BUFFER, 0,
-                               static_cast<GLsizeiptr>(vertexCount * sizeof(webVertex)), vertices);
-    emscripten_glDrawArrays(GL_TRIANGLES, 0, vertexCount);
+                               static_cast<GLsizeiptr>(count * sizeof(vertices[0])), vertices);
+    emscripten_glDrawArrays(GL_TRIANGLES, 0, 6 * count);
     webDrawCalls++;
-    vertexCount = 0;
-    lastRectEnd = -1;
 }
 
 static webVertex makeVertex(int x, int y) {
@@ -239,22 +243,20 @@ static bool sameColour(const webVertex& a, const webVertex& b) {
     return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
 }
 
-// Makes room for six more vertices, drawing what the buffer holds when it is full.
-static webVertex* reserveSix() {
-    if (vertexCount + 6 > webVertexCapacity) {
+// The next primitive's six vertices, drawing what the buffer holds first when it is full.
+static webVertex* reservePrimitive() {
+    if (primitiveCount >= webPrimitiveCapacity) {
         webFlush();
     }
-    webVertex* out = vertices + vertexCount;
-    vertexCount += 6;
     lastRectEnd = -1;
-    return out;
+    return vertices[primitiveCount++];
 }
 
 // Appends the quad through a, b, c, d as the triangles (a, b, c) and (a, c, d), the split GL
 // makes of a quad.
 static void appendQuad(const webVertex& a, const webVertex& b, const webVertex& c,
                        const webVertex& d) {
-    webVertex* out = reserveSix();
+    webVertex* out = reservePrimitive();
     out[0] = a;
     out[1] = b;
     out[2] = c;
@@ -269,8 +271,8 @@ static void appendQuad(const webVertex& a, const webVertex& b, const webVertex& 
 // between, while an image's row of points becomes a few quads.
 static void appendRect(int left, int top, int right, int bottom) {
     const webVertex colour = makeVertex(0, 0);
-    if (vertexCount >= 6 && vertexCount == lastRectEnd) {
-        webVertex* last = vertices + vertexCount - 6;
+    if (primitiveCount > 0 && primitiveCount == lastRectEnd) {
+        webVertex* last = vertices[primitiveCount - 1];
         if (last[0].y == top && last[1].y == bottom && last[2].x == left &&
             sameColour(last[0], colour)) {
             last[2].x = last[4].x = last[5].x = static_cast<GLshort>(right);
@@ -279,7 +281,7 @@ static void appendRect(int left, int top, int right, int bottom) {
     }
     appendQuad(makeVertex(left, top), makeVertex(left, bottom), makeVertex(right, bottom),
                makeVertex(right, top));
-    lastRectEnd = vertexCount;
+    lastRectEnd = primitiveCount;
 }
 
 // A point of size s at (x, y) covers the s x s pixel square centred on the vertex. For an odd
@@ -388,7 +390,7 @@ static void PointSize(GLfloat size) {
 static void Clear(GLbitfield mask) {
     noteCall();
     if ((mask & GL_COLOR_BUFFER_BIT) != 0) {
-        vertexCount = 0;
+        primitiveCount = 0;
         lastRectEnd = -1;
     }
     emscripten_glClear(mask);

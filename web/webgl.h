@@ -4,7 +4,9 @@
 // provides the window, the keys and the frame loop. Each entry point keeps immediate mode's
 // meaning: quads and points are appended to one vertex buffer in call order, as two triangles
 // each, and the buffer is drawn at glutSwapBuffers (or earlier when it is full, or when the
-// projection changes), so that later drawing still covers earlier drawing. A quad fills the
+// projection changes), so that later drawing still covers earlier drawing. The buffer is an
+// array of primitives, and a primitive is appended only below its capacity, after a flush
+// when it is full: no count of calls writes past it. A quad fills the
 // pixels x0..x1-1, y0..y1-1; a point of size s is an s x s square placed where the native
 // stack puts it (a size-1 point at vertex (x, y) on pixel (x, y - 1)). Float colours go to the
 // nearest byte, byte colours are kept exactly.
@@ -30,7 +32,9 @@ namespace rasterkit {
 // Constants
 //----------------------------------------------------------------------------------
 
-constexpr int webVertexCapacity = 1 << 18; // vertices the frame buffer holds before a flush
+// Quads and points (six vertices each) the buffer holds before a flush: (1 << 18) / 6.
+constexpr int webPrimitiveCapacity = 43690;
+constexpr int webVertexCapacity = 6 * webPrimitiveCapacity; // the buffer's vertices, 262140
 
 //----------------------------------------------------------------------------------
 // State
