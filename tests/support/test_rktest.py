@@ -87,3 +87,28 @@ def test_gl_ops_of_the_real_table_name_the_stream_ops():
 ])
 def test_pixel_differences_name_the_first_differing_pixels(got, want, found):
     assert tables.pixel_differences(got, want, limit=3) == found
+
+
+GREYS = {(76, 76, 76), (77, 77, 77)}
+ORANGES = {(255, 127, 0), (255, 128, 0)}
+
+
+@pytest.mark.parametrize("got, want, either, count", [
+    ((76, 76, 76), (77, 77, 77), [], 1),  # neighbours differ unless a set names them
+    ((76, 76, 76), (77, 77, 77), [GREYS], 0),
+    ((77, 77, 77), (77, 77, 77), [], 0),
+    ((76, 76, 76), (0, 0, 0), [GREYS], 1),  # one side in a set is not enough
+    ((0, 0, 0), (77, 77, 77), [GREYS], 1),
+    ((255, 128, 0), (77, 77, 77), [GREYS, ORANGES], 1),  # nor one side in each of two
+])
+def test_differences_take_colours_as_equal_only_within_one_named_set(got, want, either, count):
+    from PIL import Image
+
+    from rktest.browser import differences
+
+    pictures = [Image.new("RGB", (3, 2), (9, 9, 9)) for _ in range(2)]
+    for picture, colour in zip(pictures, [got, want]):
+        picture.putpixel((2, 1), colour)
+    found = differences(*pictures, either=either)
+    assert found[0] == count
+    assert found[2] == ([(2, 1, got, want)] if count else [])
