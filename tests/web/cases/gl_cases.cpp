@@ -9,7 +9,7 @@
 //
 // Every other float colour drawn is one whose byte is the same however a stack converts it:
 // its product with 255 lies at least 0.05 from a half, where GL leaves the choice between the
-// two neighbours to the stack, and Mesa llvmpipe's later frames, which store c as
+// two neighbours to the stack, and Mesa llvmpipe's later frames, some of which store c as
 // ceil(256 c) - 1 where its first frame rounds 255 c, give the same byte.
 
 #include "rasterkit/startup.h"
