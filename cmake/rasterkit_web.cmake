@@ -76,6 +76,12 @@ function(rasterkit_add_web_page)
         string(APPEND pageScripts "<script src=\"${script}\"></script>")
     endforeach()
     set(pageHead "${arg_HEAD}")
+    # The page creates the canvas's WebGL context as soon as the canvas is parsed, while the
+    # program's files are still arriving, with the attributes Emscripten's GLUT asks for with
+    # the toolkit's display mode (GLUT_DOUBLE | GLUT_RGB: no alpha, depth, stencil or
+    # multisampling); glutCreateWindow then gets this context back instead of waiting for a
+    # new one (40 to 90 ms in Chromium's GPU process).
+    set(pageContext "{alpha: false, depth: false, stencil: false, antialias: false}")
     set(pagePreload "<link rel=\"preload\" href=\"${pageProgram}.js\" as=\"script\">
 <link rel=\"preload\" href=\"${pageProgram}.wasm\" as=\"fetch\" type=\"application/wasm\" crossorigin>")
     foreach(file IN LISTS arg_PRELOAD)

@@ -41,6 +41,37 @@ def test_program_page(site, browser, page, title, width, height, terminal):
     assert has_terminal == terminal
 
 
+# Records the first WebGL context asked of the page's canvas: whether the program's script had
+# run by then (window.Module is set just before it loads) and the attributes it was made with.
+FIRST_CONTEXT = """(function () {
+    var getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind) {
+        var context = getContext.apply(this, arguments);
+        if (this.id === "canvas" && kind === "webgl" && !window.firstContext) {
+            window.firstContext = {context: context, programStarted: "Module" in window};
+        }
+        return context;
+    };
+})();"""
+
+
+@pytest.mark.parametrize("page", [page for page, *_ in PAGES])
+def test_the_page_creates_the_context_that_glut_draws_with(site, browser, page):
+    # The page creates it while the program's files arrive, as Emscripten's GLUT would for the
+    # toolkit's display mode (double-buffered RGB, nothing else), and GLUT takes it over.
+    browser.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                   {"source": FIRST_CONTEXT})
+    browser.open(site.url(page))
+    first = browser.script("""
+        var c = window.firstContext, a = c.context.getContextAttributes();
+        return {programStarted: c.programStarted, drawnWith: Module.ctx === c.context,
+                alpha: a.alpha, depth: a.depth, stencil: a.stencil, antialias: a.antialias,
+                preserveDrawingBuffer: a.preserveDrawingBuffer};""")
+    assert first == {"programStarted": False, "drawnWith": True, "alpha": False,
+                     "depth": False, "stencil": False, "antialias": False,
+                     "preserveDrawingBuffer": False}
+
+
 def test_index_lists_the_programs_with_their_pictures(site, browser):
     browser.driver.get(site.url("index.html"))
     links = browser.script("""
