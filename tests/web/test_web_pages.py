@@ -72,6 +72,35 @@ def test_the_page_creates_the_context_that_glut_draws_with(site, browser, page):
                      "preserveDrawingBuffer": False}
 
 
+# Counts the changes made to the terminal panel's DOM from now on (text and nodes).
+COUNT_PANEL_WRITES = """
+    window.panelWrites = 0;
+    new MutationObserver(function (records) { window.panelWrites += records.length; })
+        .observe(document.getElementById('terminal'),
+                 {characterData: true, childList: true, subtree: true});"""
+
+
+@pytest.mark.parametrize("page, start, keys, frames, writes", [
+    # zembrix prints the same latest line at every frame once its listing is out (by its
+    # frame 65): no write in 60 more frames.
+    ("zembrix.html", 70, [], 60, 0),
+    # molvek draws a frame and prints a dump of many lines at each key event; a letter's press
+    # changes the dump once, its release prints the same dump again.
+    ("molvek.html", 1, ["e"], 0, 1),
+    ("molvek.html", 1, ["e", Keys.BACKSPACE], 0, 2),
+])
+def test_the_panel_is_written_once_a_frame_and_only_when_its_text_changes(
+        site, browser, page, start, keys, frames, writes):
+    browser.open(site.url(page))
+    browser.wait_frames(start)
+    before = browser.text("terminal")
+    browser.script(COUNT_PANEL_WRITES)
+    browser.tap(*keys)
+    browser.wait_frames(browser.frames() + frames)
+    assert browser.script("return window.panelWrites;") == writes
+    assert (browser.text("terminal") == before) == (writes == 0)
+
+
 def test_index_lists_the_programs_with_their_pictures(site, browser):
     browser.driver.get(site.url("index.html"))
     links = browser.script("""
