@@ -6,29 +6,35 @@
 # crisp scale, touches kept from scrolling and zooming, the keys given to the program, the
 # title, the heading and the instructions.
 
+# The shared scripts, style sheet and icon that every page loads, written beside each page.
+set(RASTERKIT_WEB_PAGE_FILES page.js pointer.js terminal.js site.css favicon.svg)
+
 # rasterkit_add_web_page(TARGET target WIDTH width HEIGHT height
-#     [TITLE title] [LABEL name] [HELP file] [INDEX_LINK]
-#     [TERMINAL_ROWS rows [TERMINAL_SUMMARY text]] [CONTROLS html] [SCRIPTS script...])
+#     [TITLE title] [LABEL name] [DESCRIPTION text] [HELP file] [INDEX_LINK]
+#     [TERMINAL_ROWS rows [TERMINAL_SUMMARY text]] [CONTROLS html] [SCRIPTS script...]
+#     [PRELOAD file...] [HEAD html])
 # writes TARGET.html and the shared files beside the target's .js and .wasm (its
 # RUNTIME_OUTPUT_DIRECTORY, or its build directory). WIDTH and HEIGHT are the program's window
 # size; TITLE, the window's title, is the page's (default: the target's name); LABEL the
-# canvas's accessible name (default: the title); HELP a file of HTML with the instructions;
+# canvas's accessible name (default: the title); DESCRIPTION the page's meta description
+# (default: the title); HELP a file of HTML with the instructions;
 # INDEX_LINK links the page to index.html. TERMINAL_ROWS shows the program's standard output
 # in a panel of that many rows (otherwise it is dropped), behind a closed disclosure saying
 # TERMINAL_SUMMARY when given; CONTROLS is HTML placed with the canvas (buttons with
 # data-key); SCRIPTS are scripts in the same directory that the page loads before page.js.
+# The page has the browser fetch the program's .js and .wasm from the start, and the files
+# named by PRELOAD (such as Emscripten's .data), rather than one after another once its script
+# has run; HEAD is more HTML for the page's head (a manifest link, say).
 function(rasterkit_add_web_page)
     cmake_parse_arguments(PARSE_ARGV 0 arg "INDEX_LINK"
-        "TARGET;WIDTH;HEIGHT;TITLE;LABEL;HELP;TERMINAL_ROWS;TERMINAL_SUMMARY;CONTROLS"
-        "SCRIPTS")
+        "TARGET;WIDTH;HEIGHT;TITLE;LABEL;DESCRIPTION;HELP;TERMINAL_ROWS;TERMINAL_SUMMARY;CONTROLS;HEAD"
+        "SCRIPTS;PRELOAD")
     foreach(required IN ITEMS TARGET WIDTH HEIGHT)
         if(NOT arg_${required})
             message(FATAL_ERROR "rasterkit_add_web_page: ${required} is required")
         endif()
     endforeach()
     set(site ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../web/site)
-    # The shared scripts, style sheet and icon that every page loads.
-    set(pageFiles page.js pointer.js terminal.js site.css favicon.svg)
 
     get_target_property(dir ${arg_TARGET} RUNTIME_OUTPUT_DIRECTORY)
     if(NOT dir)
@@ -47,6 +53,10 @@ function(rasterkit_add_web_page)
     if(arg_LABEL)
         set(pageLabel ${arg_LABEL})
     endif()
+    set(pageDescription ${pageTitle})
+    if(arg_DESCRIPTION)
+        set(pageDescription ${arg_DESCRIPTION})
+    endif()
     set(pageWidth ${arg_WIDTH})
     set(pageHeight ${arg_HEIGHT})
     set(pageHelp "")
@@ -62,6 +72,13 @@ function(rasterkit_add_web_page)
     set(pageScripts "")
     foreach(script IN LISTS arg_SCRIPTS)
         string(APPEND pageScripts "<script src=\"${script}\"></script>")
+    endforeach()
+    set(pageHead "${arg_HEAD}")
+    set(pagePreload "<link rel=\"preload\" href=\"${pageProgram}.js\" as=\"script\">
+<link rel=\"preload\" href=\"${pageProgram}.wasm\" as=\"fetch\" type=\"application/wasm\" crossorigin>")
+    foreach(file IN LISTS arg_PRELOAD)
+        string(APPEND pagePreload "
+<link rel=\"preload\" href=\"${file}\" as=\"fetch\" crossorigin>")
     endforeach()
     set(pageTerminal "")
     set(pageRows "")
@@ -80,7 +97,7 @@ function(rasterkit_add_web_page)
     endif()
 
     configure_file(${site}/program.html.in ${dir}/${pageProgram}.html @ONLY)
-    foreach(file IN LISTS pageFiles)
+    foreach(file IN LISTS RASTERKIT_WEB_PAGE_FILES)
         configure_file(${site}/${file} ${dir}/${file} COPYONLY)
     endforeach()
 endfunction()

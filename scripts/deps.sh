@@ -13,6 +13,12 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 lists=("$@")
 [ ${#lists[@]} -gt 0 ] || lists=(build test)
 
+# Names that installed packages provide also count as installed (apt takes them as such): a
+# Node.js from another source than Debian that brings its own npm provides and conflicts with
+# Debian's npm.
+provided=" $(dpkg-query -W -f='${Status} ${Provides}\n' 2>/dev/null |
+    sed -n 's/^install ok installed //p' | sed 's/ ([^)]*)//g; s/,/ /g' | tr -s ' \n' '  ') "
+
 missing=()
 for list in "${lists[@]}"; do
     file="$here/packages-$list.txt"
@@ -20,7 +26,8 @@ for list in "${lists[@]}"; do
     while read -r package; do
         case "$package" in "" | "#"*) continue ;; esac
         status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-        [ "$status" = "install ok installed" ] || missing+=("$package")
+        [ "$status" = "install ok installed" ] || [[ "$provided" == *" $package "* ]] ||
+            missing+=("$package")
     done <"$file"
 done
 

@@ -47,11 +47,13 @@ if command -v xdpyinfo >/dev/null && ! xdpyinfo -display "$display" >/dev/null 2
     exit 1
 fi
 
+# RASTERKIT_RUN_BUILD_DIR builds elsewhere than build/run (the tests of this script do).
+build=${RASTERKIT_RUN_BUILD_DIR:-$root/build/run}
 bash "$root/scripts/deps.sh" build
-cmake -S "$root" -B "$root/build/run" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$root/build/run" -j "$(nproc)" --target "$program"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target "$program"
 
 # A program with a data file (molvek's word list) reads it from its working directory; the build
 # puts the bundled file beside the program.
-cd "$root/build/run/$program"
+cd "$build/$program"
 exec "./$program" "$@"

@@ -24,7 +24,7 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
 site="$root/build/web"
 emcmake cmake -S "$root" -B "$root/build/web-build" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DRASTERKIT_WERROR="${RASTERKIT_WERROR:-OFF}" \
+    -DCMAKE_CXX_FLAGS_RELEASE="-Oz -DNDEBUG" -DRASTERKIT_WERROR="${RASTERKIT_WERROR:-OFF}" \
     -DRASTERKIT_WEB_DIR="$site" >/dev/null
 cmake --build "$root/build/web-build" -j "$(($(nproc) < 8 ? $(nproc) : 8))"
 

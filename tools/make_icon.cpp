@@ -5,9 +5,11 @@
 //   zembrix  64 x 64, the pipes game's player sprite
 //   korvamin 96 x 96, the toolkit demo's logo
 //
-// The PNG is 8-bit RGBA, written by libpng.
+// The PNG is 8-bit RGBA, written by libpng. With SIZE, the picture is scaled up to SIZE x SIZE
+// by an integer factor, each pixel a square block, as the site's app icons (192 and 512 pixels)
+// are drawn; SIZE must be a multiple of the icon's own edge.
 //
-// usage: make_icon molvek|zembrix|korvamin OUT.png
+// usage: make_icon molvek|zembrix|korvamin OUT.png [SIZE]
 #include "korvamin/logo.h"
 #include "molvek/letter_font.h"
 #include "zembrix/player_texture.h"
@@ -16,6 +18,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -98,6 +101,20 @@ Picture molvekIcon() {
     return picture;
 }
 
+// The picture scaled up by factor, each pixel becoming a factor x factor block.
+Picture scaledPicture(const Picture& picture, int factor) {
+    Picture scaled = blankPicture(picture.width * factor, picture.height * factor);
+    for (int y = 0; y < scaled.height; y++) {
+        for (int x = 0; x < scaled.width; x++) {
+            const std::size_t from =
+                (static_cast<std::size_t>(y / factor) * picture.width + x / factor) * 4;
+            const std::size_t to = (static_cast<std::size_t>(y) * scaled.width + x) * 4;
+            std::memcpy(&scaled.rgba[to], &picture.rgba[from], 4);
+        }
+    }
+    return scaled;
+}
+
 // Writes picture to path as a PNG file; false when the file cannot be written whole.
 bool writePng(const char* path, const Picture& picture) {
     png_image image = {};
@@ -115,8 +132,8 @@ bool writePng(const char* path, const Picture& picture) {
 }
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make_icon molvek|zembrix|korvamin OUT.png\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: make_icon molvek|zembrix|korvamin OUT.png [SIZE]\n");
         return 2;
     }
     Picture picture;
@@ -129,6 +146,14 @@ int main(int argc, char** argv) {
     } else {
         std::fprintf(stderr, "make_icon: no icon for %s\n", argv[1]);
         return 2;
+    }
+    if (argc == 4) {
+        const int size = std::atoi(argv[3]);
+        if (size < picture.width || size % picture.width != 0) {
+            std::fprintf(stderr, "make_icon: %s is not a multiple of %d\n", argv[3], picture.width);
+            return 2;
+        }
+        picture = scaledPicture(picture, size / picture.width);
     }
     if (!writePng(argv[2], picture)) {
         std::fprintf(stderr, "make_icon: cannot write %s\n", argv[2]);

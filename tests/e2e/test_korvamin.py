@@ -15,7 +15,7 @@ import time
 
 from PIL import Image
 
-from rktest import tables
+from rktest import images, tables
 from rktest.programs import SOURCE_DIR, TIMEOUT
 from rktest.xserver import region
 
@@ -71,22 +71,15 @@ def demo_screen():
     logo = Image.new("RGB", (LOGO_SIZE, LOGO_SIZE))
     logo.putdata([p for row in LOGO for p in row])
     canvas.paste(logo, (LOGO_X, LOGO_Y + POINT_ROW_SHIFT))
-    return canvas.tobytes()
+    return canvas
 
 
 EXPECTED = demo_screen()
 
 
-def differences(shot, limit=5):
+def differences(shot):
     """A few (x, y, got, expected) where the screenshot differs from the demo screen."""
-    data, out = shot.tobytes(), []
-    for i in range(0, len(EXPECTED), 3):
-        if data[i : i + 3] != EXPECTED[i : i + 3]:
-            y, x = divmod(i // 3, WIDTH)
-            out.append((x, y, tuple(data[i : i + 3]), tuple(EXPECTED[i : i + 3])))
-            if len(out) == limit:
-                break
-    return out
+    return images.differences(shot, EXPECTED).examples
 
 
 def drawn(shot):
@@ -175,4 +168,4 @@ def test_logo_table_is_what_the_generator_draws(tmp_path):
     out = str(tmp_path / "logo.cpp")
     subprocess.run([sys.executable, os.path.join(SOURCE_DIR, "tools", "gen_logo.py"), out],
                    check=True, timeout=TIMEOUT)
-    assert tables.pixel_differences(read_logo(out), LOGO) == []
+    images.assert_same(read_logo(out), LOGO, "logo")

@@ -11,7 +11,7 @@ import time
 
 import pytest
 
-from rktest import tables
+from rktest import images, tables
 from rktest.dumps import ARRAY_LINE, LISTING_LINES, lines_of, zembrix_listing as parse_listing
 from rktest.process import frozen_clock
 from rktest.programs import SOURCE_DIR, TIMEOUT
@@ -20,7 +20,7 @@ from rktest.tools import FAKETIME_LIB, missing_tools, require_tools
 WIDTH, HEIGHT = 800, 600
 PLAYER_X = 360
 REST_Y = 539  # the resting player's y, 539.19995, truncated
-GREYS = ((76, 76, 76), (77, 77, 77))  # the 0.3 clear colour as llvmpipe stores it
+GREYS = {(76, 76, 76), (77, 77, 77)}  # the 0.3 clear colour (76.5), as llvmpipe stores it
 STOP_TIMEOUT = 240.0  # seconds allowed for pair 0 to reach the player, whatever the frame rate
 
 # Drawn pipe columns per size: (rows of the top pipe, y of the bottom pipe, rows of it).
@@ -82,18 +82,9 @@ def expected_stopped_picture(xs, sizes, sprite):
     return rows, n
 
 
-def mismatches(shot, expected, limit=10):
-    """Up to `limit` pixels where the screenshot differs from the expected picture."""
-    found, pixels = [], shot.load()
-    for y in range(HEIGHT):
-        for x in range(WIDTH):
-            want = expected[y][x]
-            got = pixels[x, y]
-            if (got not in GREYS) if want is None else (got != want):
-                found.append(((x, y), got, want))
-                if len(found) >= limit:
-                    return found
-    return found
+def ground(expected):
+    """The expected picture with the grey ground in its places (either of GREYS)."""
+    return [[(76, 76, 76) if want is None else want for want in row] for row in expected]
 
 
 def test_window_listing_and_one_array_line_per_frame(running):
@@ -157,10 +148,10 @@ def test_player_rests_and_pair_zero_stops_the_course(running):
         previous, previous_frames = shot, frames
         time.sleep(0.3)
 
-    wrong = mismatches(shot, expected)
-    if wrong:
+    wrong = images.differences(shot, ground(expected), limit=10, either=[GREYS])
+    if wrong.count:
         shot.save(os.path.join(os.environ.get("TMPDIR", "/tmp"), "zembrix_stop.png"))
-    assert wrong == [], "stopped picture differs (x, y), got, want"
+    assert wrong.examples == [], "stopped picture differs (x, y), got, want"
 
     # Still stopped a while later, though frames keep coming.
     time.sleep(0.5)
@@ -174,4 +165,4 @@ def test_sprite_table_is_what_the_generator_draws(tmp_path):
     out = str(tmp_path / "player_texture.cpp")
     subprocess.run([sys.executable, os.path.join(SOURCE_DIR, "tools", "gen_sprite.py"), out],
                    check=True, timeout=TIMEOUT)
-    assert tables.pixel_differences(sprite_rows(out), sprite_rows()) == []
+    images.assert_same(sprite_rows(out), sprite_rows(), "sprite")

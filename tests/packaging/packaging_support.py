@@ -112,24 +112,6 @@ def app_id(program):
     return "org.example.rasterkit." + program
 
 
-def require_module(name):
-    """Imports the Python module `name`, failing (under CI=true) or skipping the current test
-    when it is not installed."""
-    import importlib
-
-    import pytest
-
-    from rktest.tools import in_ci
-
-    try:
-        return importlib.import_module(name)
-    except ImportError as error:
-        if in_ci():
-            pytest.fail(f"missing Python module {name} (CI=true: every tool must be "
-                        f"installed): {error}", pytrace=False)
-        pytest.skip(f"missing Python module {name}")
-
-
 def run(*args, **kwargs):
     kwargs.setdefault("timeout", COMMAND_TIMEOUT)
     return subprocess.run(list(args), check=True, capture_output=True, **kwargs)

@@ -12,7 +12,7 @@ import pytest
 
 import packaging_support as ps
 from rktest.programs import PROGRAMS, TIMEOUT
-from rktest.tools import require_tools
+from rktest.tools import require_module, require_tools
 from rktest.waiting import poll
 
 PACKAGE = "rasterkit-games"
@@ -177,7 +177,7 @@ def test_installed_program_opens_its_window_with_the_class_of_its_menu_entry(pac
 
 
 def test_copyright_file_is_machine_readable_with_each_licence_in_full(package):
-    copyright_format = ps.require_module("debian.copyright")
+    copyright_format = require_module("debian.copyright", "python3-debian")
     with open(package.path(f"share/doc/{PACKAGE}/copyright")) as f:
         parsed = copyright_format.Copyright(f, strict=True)
     assert parsed.header.format == \
@@ -203,7 +203,7 @@ def test_copyright_file_is_machine_readable_with_each_licence_in_full(package):
 
 
 def test_changelog_is_debian_format_for_this_version(package):
-    changelog_format = ps.require_module("debian.changelog")
+    changelog_format = require_module("debian.changelog", "python3-debian")
     with open(package.path(f"share/doc/{PACKAGE}/changelog.gz"), "rb") as f:
         packed = f.read()
     # gzip -n: no file name and no time stamp.

@@ -16,7 +16,7 @@ import packaging_support as ps
 from rktest.dumps import (ARRAY_LINE, LISTING_LINES, MOLVEK_DUMP, OPENED, RESET, lines_of,
                           molvek_dumps, zembrix_listing)
 from rktest.programs import PROGRAMS
-from rktest.tables import pixel_differences
+from rktest.images import assert_same
 from rktest.tools import require_tools
 
 # A stand-in for the real word game: prints its working directory and its arguments, each ended
@@ -178,7 +178,7 @@ def test_icon_is_drawn_from_the_programs_own_table(prefix, program):
     width, height, rows = ps.read_png(os.path.join(
         prefix, f"share/icons/hicolor/{size}x{size}/apps/{ps.app_id(program)}.png"))
     assert (width, height) == (size, size)
-    assert pixel_differences(rows, ps.expected_icon_rows(program)) == []
+    assert_same(rows, ps.expected_icon_rows(program), f"{program}'s icon")
 
 
 @pytest.mark.parametrize("program", sorted(PROGRAMS))

@@ -10,7 +10,7 @@ from PIL import Image
 
 import packaging_support as ps
 from rktest.browser import REQUIRED_TOOLS, Browser, Site, differences
-from rktest.tools import require_tools
+from rktest.tools import require_module, require_tools
 from test_toolkit_consumer import CONSUMER, PICTURE
 
 # The consumer's window: 200 x 100, titled "consumer".
@@ -55,7 +55,7 @@ def test_the_page_has_the_canvas_at_the_window_size_and_the_title(web_build):
 
 
 def test_canvas_equals_the_native_window(web_build, toolkit_prefix, program, tmp_path):
-    ps.require_module("selenium")
+    require_module("selenium", "python3-selenium")
     binary = str(tmp_path / "native" / "consumer")
     ps.build_with_pkg_config(os.path.join(CONSUMER, "consumer.cpp"), binary, toolkit_prefix)
     native = program("consumer", binary=binary)

@@ -1,9 +1,19 @@
 """The parts of rktest that decide a test's outcome without a program: tool requirements,
-the dump and listing parsers, and the tables read back from the sources."""
-import pytest
+the dump and listing parsers, the tables read back from the sources, the waits, the
+console-error reader and Xvfb's start. Each is also fed what must fail."""
+import os
+import types
 
-from rktest import dumps, tables
-from rktest.tools import missing_tools, require_tools
+import pytest
+from PIL import Image
+from Xlib import X
+
+from rktest import dumps, images, tables
+from rktest.browser import Browser
+from rktest.process import Drain, Program, sanitizer_report
+from rktest.tools import missing_tools, require_module, require_tools
+from rktest.waiting import poll
+from rktest.xserver import Display
 
 ABSENT = "/nonexistent/rktest-tool"
 
@@ -21,6 +31,19 @@ def test_a_missing_tool_fails_in_ci_and_skips_elsewhere(monkeypatch, ci, outcome
         require_tools("sh", ABSENT)
     assert raised.type is outcome
     assert str(raised.value).startswith("missing tools: " + ABSENT)
+
+
+@pytest.mark.parametrize("ci, outcome", [
+    ("true", pytest.fail.Exception),
+    ("", pytest.skip.Exception),
+])
+def test_a_missing_module_fails_in_ci_and_skips_elsewhere(monkeypatch, ci, outcome):
+    monkeypatch.setenv("CI", ci)
+    with pytest.raises((pytest.fail.Exception, pytest.skip.Exception)) as raised:
+        require_module("rktest_no_such_module", "python3-nothing")
+    assert raised.type is outcome
+    assert "rktest_no_such_module (Debian's python3-nothing)" in str(raised.value)
+    assert require_module("rktest.dumps") is dumps
 
 
 def test_installed_tools_are_not_missing(monkeypatch):
@@ -79,11 +102,280 @@ def test_gl_ops_of_the_real_table_name_the_stream_ops():
 
 
 @pytest.mark.parametrize("got, want, found", [
-    ([[1, 2], [3, 4]], [[1, 2], [3, 4]], []),
-    ([[1, 2], [3, 4]], [[1, 2], [3, 5]], [(1, 1, 4, 5)]),
-    ([[9, 9], [9, 9]], [[0, 0], [0, 0]], [(0, 0, 9, 0), (1, 0, 9, 0), (0, 1, 9, 0)]),
-    ([[1, 2]], [[1, 2], [3, 4]], [("size", [1, 2], [2, 2, 2])]),
-    ([[1, 2], [3]], [[1, 2], [3, 4]], [("size", [2, 2, 1], [2, 2, 2])]),
+    ([[1, 2], [3, 4]], [[1, 2], [3, 4]], (0, 0, [])),
+    ([[1, 2], [3, 4]], [[1, 2], [3, 5]], (1, 1, [(1, 1, 4, 5)])),
+    ([[9, 9], [9, 9]], [[0, 0], [0, 0]], (4, 9, [(0, 0, 9, 0), (1, 0, 9, 0), (0, 1, 9, 0)])),
+    ([[(1, 2, 3), (4, 5, 6)]], [[(1, 2, 3), (4, 5, 200)]], (1, 194, [(1, 0, (4, 5, 6),
+                                                                      (4, 5, 200))])),
+    ([[(0, 0, 0, 0), (1, 1, 1, 255)]], [[(0, 0, 0, 255), (1, 1, 1, 255)]],
+     (1, 255, [(0, 0, (0, 0, 0, 0), (0, 0, 0, 255))])),
 ])
-def test_pixel_differences_name_the_first_differing_pixels(got, want, found):
-    assert tables.pixel_differences(got, want, limit=3) == found
+def test_picture_differences_name_the_first_differing_pixels(got, want, found):
+    assert images.differences(got, want, limit=3) == found
+
+
+@pytest.mark.parametrize("got, want", [
+    ([[1, 2]], [[1, 2], [3, 4]]),
+    ([[1, 2], [3]], [[1, 2], [3, 4]]),
+    ([[(1, 2, 3)]], [[(1, 2, 3, 255)]]),
+    ([], [[1]]),
+])
+def test_pictures_of_other_sizes_or_kinds_do_not_compare(got, want):
+    with pytest.raises(AssertionError):
+        images.differences(got, want)
+
+
+def test_a_difference_anywhere_in_a_window_is_found_and_named():
+    want = Image.new("RGB", (800, 600), (255, 255, 255))
+    for x, y in [(0, 0), (799, 0), (0, 599), (799, 599), (400, 300)]:
+        got = want.copy()
+        got.putpixel((x, y), (255, 254, 255))
+        assert images.differences(got, want) == (1, 1, [(x, y, (255, 254, 255),
+                                                          (255, 255, 255))])
+        with pytest.raises(AssertionError, match=rf"1 pixels differ .*\({x}, {y}, "):
+            images.assert_same(got, want, "window")
+    images.assert_same(want.copy(), want)
+
+
+HALF_GREY = {(76, 76, 76), (77, 77, 77)}
+ORANGE = {(255, 127, 0), (255, 128, 0)}
+
+
+@pytest.mark.parametrize("got, want, either, count", [
+    ((77, 77, 77), (76, 76, 76), [HALF_GREY], 0),
+    ((76, 76, 76), (77, 77, 77), [HALF_GREY], 0),
+    ((255, 128, 0), (255, 127, 0), [HALF_GREY, ORANGE], 0),
+    ((77, 77, 77), (76, 76, 76), [ORANGE, HALF_GREY], 0),
+    ((76, 77, 76), (76, 76, 76), [HALF_GREY], 1),     # a colour outside the set
+    ((78, 78, 78), (77, 77, 77), [HALF_GREY], 1),     # one side outside
+    ((77, 77, 77), (76, 76, 76), [], 1),              # no set given
+    ((255, 128, 0), (77, 77, 77), [HALF_GREY, ORANGE], 1),  # in two different sets
+    ((255, 127, 0), (255, 127, 1), [ORANGE], 1),
+])
+def test_colours_of_one_set_count_as_equal_and_no_others(got, want, either, count):
+    pictures = [Image.new("RGB", (3, 2), (10, 10, 10)) for _ in range(2)]
+    pictures[0].putpixel((2, 1), got)
+    pictures[1].putpixel((2, 1), want)
+    found = images.differences(*pictures, either=either)
+    assert found.count == count
+    assert found.examples == ([(2, 1, got, want)] if count else [])
+
+
+# --- Xvfb ---------------------------------------------------------------------------------
+
+@pytest.fixture
+def xvfb():
+    require_tools("Xvfb")
+
+
+def test_xvfb_that_fails_reports_what_it_printed(xvfb):
+    with pytest.raises(RuntimeError) as raised:
+        with Display(["-no-such-xvfb-option"]):
+            pass
+    assert "Unrecognized option: -no-such-xvfb-option" in str(raised.value)
+    assert "no free display" not in str(raised.value)
+
+
+def test_xvfb_tries_another_number_only_when_the_display_is_in_use(xvfb, monkeypatch):
+    with Display() as taken:
+        number = int(taken.name[1:])
+        monkeypatch.setattr(Display, "DISPLAY_RANGE", (number, number + 1))
+        monkeypatch.setattr(Display, "ATTEMPTS", 2)
+        with pytest.raises(RuntimeError, match="Xvfb found no free display in 2 attempts"):
+            with Display():
+                pass
+        assert taken.proc.poll() is None
+
+
+# --- what must fail: waits that never see their condition ---------------------------------
+
+def test_poll_reports_failure_at_its_deadline():
+    calls = []
+    value, done = poll(lambda: calls.append(1) or len(calls), lambda v: False, 0.05, 0.01)
+    assert done is False
+    assert value == len(calls) >= 2
+
+
+def test_poll_reports_the_value_that_met_the_condition():
+    calls = []
+    assert poll(lambda: calls.append(1) or len(calls), lambda v: v == 3, 5, 0) == (3, True)
+
+
+class FakeWindow:
+    """A window of FakeX that never takes the focus and never changes its map state."""
+
+    def __init__(self, map_state):
+        self.map_state = map_state
+
+    def set_input_focus(self, *args):
+        pass
+
+    def get_attributes(self):
+        return types.SimpleNamespace(map_state=self.map_state)
+
+    def map(self):
+        pass
+
+    def unmap(self):
+        pass
+
+
+class FakeX:
+    """A python-xlib connection whose server ignores every request."""
+
+    def __init__(self, map_state):
+        self.window = FakeWindow(map_state)
+
+    def create_resource_object(self, kind, window):
+        return self.window
+
+    def sync(self):
+        pass
+
+    def get_input_focus(self):
+        return types.SimpleNamespace(focus=types.SimpleNamespace(id=1))
+
+
+def fake_display(map_state=X.IsUnmapped):
+    display = Display.__new__(Display)
+    display._x = FakeX(map_state)
+    display.windows = lambda title: []
+    return display
+
+
+def fake_program():
+    prog = Program.__new__(Program)
+    prog.name = "fake"
+    prog.screenshot = lambda: "the same picture"
+    return prog
+
+
+def fake_browser():
+    browser = Browser.__new__(Browser)
+    browser.frames = lambda: 3
+    return browser
+
+
+def fake_drain():
+    drain = Drain.__new__(Drain)
+    drain.prog = fake_program()
+    drain.data = lambda: b"nothing new"
+    return drain
+
+
+@pytest.mark.parametrize("wait, error", [
+    (lambda: fake_display().wait_window("MOLVEK", timeout=0.05), RuntimeError),
+    (lambda: fake_display().focus(2, timeout=0.05), RuntimeError),
+    (lambda: fake_display(X.IsUnmapped).map(2, timeout=0.05), RuntimeError),
+    (lambda: fake_display(X.IsViewable).unmap(2, timeout=0.05), RuntimeError),
+    (lambda: fake_program().screenshot_when(lambda shot: False, timeout=0.05), AssertionError),
+    (lambda: fake_browser().wait_frames(4, timeout=0.05), RuntimeError),
+    (lambda: fake_drain().wait_for(lambda data: b"Index" in data, timeout=0.05),
+     AssertionError),
+], ids=["wait_window", "focus", "map", "unmap", "screenshot_when", "wait_frames", "wait_for"])
+def test_a_wait_whose_condition_never_holds_fails(wait, error):
+    with pytest.raises(error):
+        wait()
+
+
+def test_reading_output_until_a_count_that_never_comes_fails():
+    read_end, write_end = os.pipe()
+    try:
+        prog = fake_program()
+        prog.master, prog.buffer = read_end, b""
+        prog.proc = types.SimpleNamespace(poll=lambda: None)
+        os.write(write_end, b"frame\nframe\n")
+        assert prog.read_until_count(b"frame", 2, timeout=5)
+        assert not prog.read_until_count(b"frame", 3, timeout=0.1)
+        assert prog.buffer == b"frame\nframe\n"
+    finally:
+        os.close(read_end)
+        os.close(write_end)
+
+
+# --- what must fail: the parsers and readers fed wrong input -------------------------------
+
+DUMP = dumps.molvek_dump(2, [42, 27, 68, 31, 18], "apple", "pap", 7, 3)
+
+
+@pytest.mark.parametrize("text", [
+    DUMP.replace(b"42 \n", b"", 1),                    # 29 board cells
+    DUMP.replace(b"42 \n", b"42 \n0 \n", 1),           # 31 board cells
+    DUMP.replace(b"Word: apple", b"Word: Apple"),
+    DUMP.replace(b"Word: apple", b"Word: appl"),
+    DUMP.replace(b"Input: pap", b"Input: papers"),
+    DUMP.replace(b"Index: 3\n", b"Index: 3"),
+    DUMP.replace(b"Word Line: 7", b"Word Line: x"),
+    DUMP.replace(b"42 \n", b"42\n", 1),
+    b"\x1b[2J" + DUMP,
+], ids=["29 cells", "31 cells", "capital", "short word", "long input", "no last newline",
+        "line not a number", "no blank after a cell", "screen reset inside"])
+def test_a_malformed_molvek_dump_is_refused(text):
+    assert dumps.MOLVEK_DUMP.fullmatch(DUMP)
+    assert not dumps.MOLVEK_DUMP.fullmatch(text)
+
+
+def test_molvek_dumps_leave_out_an_unfinished_last_dump():
+    reset = dumps.RESET
+    output = reset + DUMP + reset + DUMP[:-9] + reset + DUMP[:40]
+    assert dumps.molvek_dumps(output) == [DUMP]
+    assert dumps.molvek_dumps(DUMP) == []
+
+
+LISTING = ([b"pipe[%d] = %d" % (i, 1000 + 300 * i) for i in range(32)]
+           + [b"pipeSize[%d] = %d" % (i, 1 + i % 3) for i in range(32)])
+
+
+@pytest.mark.parametrize("lines", [
+    LISTING[:63],
+    LISTING[:40] + [b"pipeSize[9] = 1"] + LISTING[41:],
+    LISTING[:3] + [b"pipe[3] = -5"] + LISTING[4:],
+    LISTING[:3] + [b"pipe[3] = 1900 "] + LISTING[4:],
+    [b"ARRAY (5) = [1 1 1 1 1]"] + LISTING[1:],
+    LISTING[32:] + LISTING[:32],
+], ids=["63 lines", "size index out of order", "negative", "trailing blank", "array line",
+        "sizes first"])
+def test_a_wrong_zembrix_listing_is_refused(lines):
+    assert dumps.zembrix_listing(LISTING)
+    with pytest.raises(AssertionError):
+        dumps.zembrix_listing(lines)
+
+
+class FakeDriver:
+    """A Selenium driver whose browser log returns one batch of entries per call."""
+
+    def __init__(self, *batches):
+        self.batches = list(batches)
+
+    def get_log(self, kind):
+        assert kind == "browser"
+        return self.batches.pop(0) if self.batches else []
+
+
+def entry(level, message):
+    return {"level": level, "message": message, "source": "console-api"}
+
+
+def test_console_errors_are_the_severe_entries_and_are_kept():
+    browser = Browser.__new__(Browser)
+    browser._log = []
+    browser.driver = FakeDriver(
+        [entry("INFO", "started"), entry("WARNING", "slow"), entry("DEBUG", "frame")],
+        [entry("SEVERE", "shader did not compile"), entry("WARNING", "again")],
+        [])
+    assert browser.console_errors() == []
+    errors = browser.console_errors()
+    assert errors == [entry("SEVERE", "shader did not compile")]
+    # Read again, the log brings nothing new: the error is still reported.
+    assert browser.console_errors() == errors
+
+
+@pytest.mark.parametrize("errors, reported", [
+    (b"==1==ERROR: AddressSanitizer: heap-buffer-overflow on address", True),
+    (b"==1==ERROR: LeakSanitizer: detected memory leaks", True),
+    (b"frame.cpp:12:5: runtime error: signed integer overflow", True),
+    (b"freeglut (molvek): fgInitGL2: fghGenBuffers is NULL\n", False),
+    (b"", False),
+])
+def test_sanitizer_reports_are_told_from_other_errors(errors, reported):
+    assert (sanitizer_report(errors) is not None) == reported

@@ -9,20 +9,9 @@ import pytest
 
 from rktest import programs
 from rktest.browser import REQUIRED_TOOLS, Browser, Site
-from rktest.tools import in_ci, require_tools
+from rktest.tools import require_module, require_tools
 
 WEB_DIR = os.environ.get("RASTERKIT_WEB_DIR", programs.source_path("build", "web"))
-
-
-def require_selenium():
-    """Fails (under CI=true) or skips when Python's selenium package is missing."""
-    try:
-        import selenium  # noqa: F401
-    except ImportError:
-        message = "missing Python package: selenium (Debian's python3-selenium)"
-        if in_ci():
-            pytest.fail(message + " (CI=true: every tool must be installed)", pytrace=False)
-        pytest.skip(message)
 
 
 @pytest.fixture(scope="module")
@@ -38,7 +27,7 @@ def site():
 def browser():
     """A headless Chromium of its own; the test fails if any page logged a console error."""
     require_tools(*REQUIRED_TOOLS)
-    require_selenium()
+    require_module("selenium", "python3-selenium")
     with Browser() as started:
         yield started
         assert started.console_errors() == [], "errors in the browser's console"

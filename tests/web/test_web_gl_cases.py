@@ -1,12 +1,14 @@
 """The WebGL layer against the real GL stack: the drawing cases of gl_cases (tests/web/cases),
 rendered by the native binary under Xvfb and by its browser build, pixel for pixel. The only
 difference allowed is the one GL leaves open: the clear colour 0.3 is 76.5 on the byte scale,
-which a stack may store as 76 or as 77."""
+which a stack may store as 76 or as 77. The cases' other float colours are bytes GL determines
+(no product with 255 within 0.05 of a half), so each pixel has one right value."""
 import os
 
 import pytest
 
-from rktest.browser import Site, differences
+from rktest.browser import Site
+from rktest.images import differences
 from rktest.programs import source_path
 
 WEB_TEST_DIR = os.environ.get("RASTERKIT_WEB_TEST_DIR",
@@ -14,6 +16,10 @@ WEB_TEST_DIR = os.environ.get("RASTERKIT_WEB_TEST_DIR",
 NATIVE = os.environ.get("RASTERKIT_GL_CASES",
                         source_path("build", "dev", "tests", "web", "cases", "gl_cases"))
 HALF_GREY = {(76, 76, 76), (77, 77, 77)}
+# The float shades' rectangles (x of a pixel inside, at y 33) and their colours rounded to the
+# nearest byte: truncation gives 30, 63, 155 and 17 where these say 31, 64, 156 and 18.
+SHADES = [(4, (31, 224, 0)), (12, (64, 191, 0)), (20, (102, 153, 0)), (28, (156, 99, 0)),
+          (36, (191, 64, 0)), (44, (237, 18, 0))]
 
 
 @pytest.fixture
@@ -32,18 +38,11 @@ def test_every_case_matches_the_native_stack(browser, native_shot):
     with Site(WEB_TEST_DIR) as site:
         browser.open(site.url("gl_cases.html"))
         got = browser.canvas()
-    count, largest, examples = differences(got, native_shot)
+    count, largest, examples = differences(got, native_shot, either=[HALF_GREY])
     background = {native_shot.getpixel((60, 60)), got.getpixel((60, 60))}
     print(f"gl_cases: {count} pixels differ from the native stack (largest difference "
           f"{largest}); the clear colour is {sorted(background)}")
     assert background <= HALF_GREY
-    # Masking the clear colour's pixels on both sides leaves no difference at all.
-    native_masked, got_masked = native_shot.copy(), got.copy()
-    for image in (native_masked, got_masked):
-        pixels = image.load()
-        for y in range(image.size[1]):
-            for x in range(image.size[0]):
-                if pixels[x, y] in HALF_GREY:
-                    pixels[x, y] = (0, 0, 0)
-    count, _, examples = differences(got_masked, native_masked)
     assert count == 0, examples
+    for name, shot in [("native", native_shot), ("browser", got)]:
+        assert [shot.getpixel((x, 33)) for x, _ in SHADES] == [c for _, c in SHADES], name

@@ -2,7 +2,7 @@
 a frame at every animation frame (the rate is printed, and only checked to keep going)."""
 import time
 
-from rktest.browser import differences
+from rktest.images import differences
 
 WHITE, BLACK = (255, 255, 255), (0, 0, 0)
 

@@ -5,8 +5,8 @@ page loses the focus is released."""
 import pytest
 from selenium.webdriver.common.keys import Keys
 
-from rktest.browser import differences
 from rktest.dumps import DUMP_START, molvek_dump as dump
+from rktest.images import differences
 
 # The start second, and the word and list line it picks in the browser build (whose C library
 # is musl: its rand() differs from glibc's, so the native build picks another line).
@@ -26,6 +26,24 @@ TYPING = [
     ("e", "trace", 5),
 ]
 NATIVE_KEYS = ["t", "r", "x", "BackSpace", "a", "c", "e", "Return"]
+
+
+def assert_native_window_shows(shot, word, program, make_display, tmp_path, label):
+    """Plays NATIVE_KEYS in the native molvek with `word` as its one secret word, and asserts
+    that its window shows exactly the pixels of `shot`."""
+    (tmp_path / "wordlist.txt").write_text(word + "\n")
+    native = program("molvek", display=make_display("-r"), cwd=str(tmp_path), use_pty=True)
+    native.find_window("MOLVEK")
+    native.settle()
+    native.focus()
+    native.tap_each_drawn(DUMP_START, *NATIVE_KEYS)
+    native.settle()
+    # The orange's 0.5 is 127.5 on the byte scale: either stack may store either neighbour.
+    count, largest, examples = differences(shot, native.screenshot(), either=[ORANGE])
+    print(f"{label}: {count} pixels differ from the native window (largest difference "
+          f"{largest})")
+    assert count == 0, examples
+
 
 # Tile colours as they reach the framebuffer; the orange's 0.5 may land on either neighbour.
 WHITE = {(255, 255, 255)}
@@ -92,17 +110,7 @@ def test_a_typed_guess_is_scored_on_the_canvas_and_in_the_terminal(site, browser
         assert shot.getpixel((36 * column + 33, top + 33)) in colours, f"key {letter}"
 
     # The native window, playing the same word with the same keys, shows the same pixels.
-    (tmp_path / "wordlist.txt").write_text(word + "\n")
-    native = program("molvek", display=make_display("-r"), cwd=str(tmp_path), use_pty=True)
-    native.find_window("MOLVEK")
-    native.settle()
-    native.focus()
-    native.tap_each_drawn(DUMP_START, *NATIVE_KEYS)
-    native.settle()
-    count, largest, examples = differences(shot, native.screenshot())
-    print(f"molvek: {count} pixels differ from the native window (largest difference "
-          f"{largest})")
-    assert count == 0, examples
+    assert_native_window_shows(shot, word, program, make_display, tmp_path, "molvek")
 
 
 # How the page loses the focus while a key is held. Switching tabs is real: the page turns

@@ -10,10 +10,12 @@ Modules:
             readers; the process-group stopper; the frozen clock; sanitizer report detection
   dumps     molvek's terminal dump and zembrix's course listing and array lines
   tables    integer tables read back from generated C++ sources; the GL entry point table
-  tools     require_tools(): a missing tool fails under CI=true and skips otherwise
+  tools     require_tools(), require_module(), unavailable(): what is missing fails under
+            CI=true and skips otherwise
+  images    the picture comparison: how two pictures differ, naming the first pixels
   browser   the browser tests' side: the built site on a local HTTP server, headless Chromium
             through Selenium (fixed clock, real key events, canvas screenshots, console
-            errors), pixel differences of two images
+            errors)
   waiting   poll(): waiting for a condition with a deadline
   plugin    pytest fixtures (display, program); tests/conftest.py loads them
 

@@ -11,7 +11,9 @@
         browser.touch("start", (100, 200))       # real touches, as a phone sends them
         browser.frames()                        # frames the program has swapped
         browser.console_errors()                # the console's errors since the start
-    differences(canvas, native_shot)            # (count, largest difference, examples)
+    with DebugChromium() as chromium:           # for Lighthouse: chromium.port
+
+Pictures are compared with rktest.images.differences (also importable from here).
 
 Chromium is /usr/bin/chromium unless RASTERKIT_CHROMIUM names another (or a command on
 PATH), driven by chromedriver through Selenium, headless with SwiftShader's WebGL. It runs
@@ -30,6 +32,7 @@ import http.server
 import io
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import threading
@@ -37,6 +40,7 @@ import time
 
 from PIL import Image
 
+from rktest import images
 from rktest.programs import TIMEOUT
 from rktest.waiting import poll
 
@@ -55,9 +59,30 @@ FLAGS = [
     "--force-device-scale-factor=1",
 ]
 
+# The browser tests' picture comparison is the one of rktest.images.
+differences = images.differences
+
 # Long enough for the page to draw a frame between two key events (one animation frame is
 # about 17 ms): Emscripten's GLUT draws once for all the events of one animation frame.
 KEY_PAUSE = 0.1
+
+
+def clock_script(seconds):
+    """A page script that makes Date report `seconds` since the epoch, frozen: run before the
+    page's own scripts (Browser.fix_clock, and the Firefox driver of tools/web)."""
+    return """(function () {
+        var fixed = %d, Real = Date;
+        function FixedDate() {
+            return arguments.length ? new (Function.prototype.bind.apply(
+                Real, [null].concat(Array.prototype.slice.call(arguments))))()
+                : new Real(fixed);
+        }
+        FixedDate.prototype = Real.prototype;
+        FixedDate.now = function () { return fixed; };
+        FixedDate.UTC = Real.UTC;
+        FixedDate.parse = Real.parse;
+        Date = FixedDate;
+    })();""" % (seconds * 1000)
 
 
 class Site:
@@ -123,20 +148,8 @@ class Browser:
     def fix_clock(self, seconds):
         """Makes Date (and so the programs' time()) report `seconds` since the epoch, frozen,
         in every page opened from now on, before any of its scripts runs."""
-        script = """(function () {
-            var fixed = %d, Real = Date;
-            function FixedDate() {
-                return arguments.length ? new (Function.prototype.bind.apply(
-                    Real, [null].concat(Array.prototype.slice.call(arguments))))()
-                    : new Real(fixed);
-            }
-            FixedDate.prototype = Real.prototype;
-            FixedDate.now = function () { return fixed; };
-            FixedDate.UTC = Real.UTC;
-            FixedDate.parse = Real.parse;
-            Date = FixedDate;
-        })();""" % (seconds * 1000)
-        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": script})
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                    {"source": clock_script(seconds)})
 
     def open(self, url, timeout=TIMEOUT):
         """Loads the page and waits until its program has swapped its first frame."""
@@ -248,21 +261,31 @@ class Browser:
         return [entry for entry in self.console_entries() if entry["level"] == "SEVERE"]
 
 
-def differences(got, want):
-    """(count, largest channel difference, up to five (x, y, got, want)) of the pixels that
-    differ between two PIL images in RGB of the same size."""
-    assert got.size == want.size, (got.size, want.size)
-    width = got.size[0]
-    a, b = got.tobytes(), want.tobytes()
-    count, largest, examples = 0, 0, []
-    for i in range(0, len(a), 3):
-        if a[i:i + 3] != b[i:i + 3]:
-            count += 1
-            largest = max(largest, *(abs(p - q) for p, q in zip(a[i:i + 3], b[i:i + 3])))
-            if len(examples) < 5:
-                y, x = divmod(i // 3, width)
-                examples.append((x, y, tuple(a[i:i + 3]), tuple(b[i:i + 3])))
-    return count, largest, examples
+class DebugChromium:
+    """Headless Chromium with a DevTools port of its own (`port`), as Lighthouse connects to
+    one, with the flags and profile rules of Browser; a context manager."""
+
+    def __enter__(self):
+        self.profile = tempfile.mkdtemp(prefix="rktest-lighthouse-")
+        command = [shutil.which(CHROMIUM) or CHROMIUM, *FLAGS, "--remote-debugging-port=0",
+                   f"--user-data-dir={self.profile}", "about:blank"]
+        if hasattr(os, "geteuid") and os.geteuid() == 0:
+            command.append("--no-sandbox")
+        self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        active = os.path.join(self.profile, "DevToolsActivePort")
+        port, ready = poll(lambda: open(active).readline().strip() if os.path.exists(active)
+                           else "", lambda port: port.isdigit())
+        if not ready:
+            self.process.kill()
+            raise RuntimeError("Chromium never opened its debugging port")
+        self.port = int(port)
+        return self
+
+    def __exit__(self, *exc):
+        self.process.terminate()
+        self.process.wait(TIMEOUT)
+        shutil.rmtree(self.profile, ignore_errors=True)
 
 
 def main(argv):

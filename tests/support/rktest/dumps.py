@@ -45,7 +45,9 @@ def lines_of(buffer):
 
 
 def zembrix_listing(lines):
-    """pipeX and pipeSize from the first 64 listing lines; fails on any other line."""
+    """pipeX and pipeSize from the first 64 listing lines; fails on any other line, or when
+    fewer than 64 lines came."""
+    assert len(lines) >= LISTING_LINES, f"{len(lines)} listing lines, not {LISTING_LINES}"
     xs, sizes = [], []
     for i in range(32):
         m = re.fullmatch(rb"pipe\[(\d+)\] = (\d+)", lines[i])

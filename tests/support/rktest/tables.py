@@ -4,7 +4,6 @@
     tables.cpp_table("korvamin/logo.cpp", "logo")     # [r, g, b, r, g, b, ...]
     tables.rgb_rows(values, 96)                        # rows of (r, g, b) tuples
     tables.gl_ops()["Clear"]                           # op number of glClear in streams
-    tables.pixel_differences(rows, expected_rows)      # [] when two pictures are the same
 
 Generated tables are always read from the C++ file the program is built from (never by
 importing their generator): a test of a generator runs it into a scratch file and reads
@@ -42,20 +41,3 @@ def gl_ops(path=GL_ENTRY_POINTS):
     names = re.findall(r"^\s*X\((\w+),", _read(path), re.M)
     assert names, f"no entry points in {path}"
     return {name: number for number, name in enumerate(names)}
-
-
-def pixel_differences(got, want, limit=5):
-    """Up to `limit` (x, y, got, want) where two pictures given as rows of pixels differ, and
-    ("size", ...) when their sizes do: cheap to report where a comparison of the whole rows
-    would make pytest diff thousands of pixels."""
-    sizes = [len(got)] + [len(row) for row in got], [len(want)] + [len(row) for row in want]
-    if sizes[0] != sizes[1]:
-        return [("size", sizes[0], sizes[1])]
-    found = []
-    for y, (got_row, want_row) in enumerate(zip(got, want)):
-        for x, (a, b) in enumerate(zip(got_row, want_row)):
-            if a != b:
-                found.append((x, y, a, b))
-                if len(found) == limit:
-                    return found
-    return found

@@ -18,6 +18,7 @@ import os
 import random
 import select
 import subprocess
+import tempfile
 import time
 
 from Xlib import X, XK
@@ -39,14 +40,21 @@ class Display:
     # Display numbers are drawn at random from a wide range rather than taken as the lowest
     # free one: servers of tests running in parallel come and go all the time, and a server
     # shutting down on a number that a new server has just taken can remove the new server's
-    # socket. A number that is in use makes Xvfb exit at once; then another is tried.
+    # socket. A number that is in use makes Xvfb exit at once, saying so; then another is
+    # tried. Any other early exit is an error that carries what Xvfb printed.
     DISPLAY_RANGE = (1000, 60000)
     ATTEMPTS = 20
+    # What Xvfb prints when the number is taken: its lock file ("Server is already active for
+    # display N") or its socket ("server already running", "Cannot establish any listening
+    # sockets").
+    IN_USE = (b"already active", b"server already running",
+              b"Cannot establish any listening sockets")
 
     def __init__(self, extra_args=()):
         self.extra_args = list(extra_args)
         self.proc = None
         self.name = None
+        self.errlog = None
         self._x = None
 
     def __enter__(self):
@@ -57,15 +65,26 @@ class Display:
                 return self
         raise RuntimeError(f"Xvfb found no free display in {self.ATTEMPTS} attempts")
 
+    def errors(self):
+        """What the server has written to its standard error so far."""
+        # pread leaves the file offset, which the server shares, where the server put it.
+        fd = self.errlog.fileno()
+        return os.pread(fd, os.fstat(fd).st_size, 0)
+
     def _start(self, number):
-        """Starts Xvfb on display number; True once it is ready, False if it exited."""
+        """Starts Xvfb on display number; True once it is ready, False if it exited because
+        the number is in use. Raises with Xvfb's standard error when it exits otherwise."""
         read_fd, write_fd = os.pipe()
         # -noreset: by default the server resets whenever its last client disconnects, and a
         # program that connects during such a reset fails with "failed to open display".
         args = ["Xvfb", f":{number}", "-displayfd", str(write_fd), "-screen", "0",
                 "1280x1024x24", "-nolisten", "tcp", "-noreset"] + self.extra_args
+        # A file, not a pipe: a server that logs while tests run must never block on it.
+        if self.errlog is not None:
+            self.errlog.close()
+        self.errlog = tempfile.TemporaryFile()
         self.proc = subprocess.Popen(args, pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.DEVNULL, start_new_session=True)
+                                     stderr=self.errlog, start_new_session=True)
         os.close(write_fd)
         reported = b""
         deadline = time.monotonic() + TIMEOUT
@@ -74,11 +93,18 @@ class Display:
                 ready, _, _ = select.select([read_fd], [], [],
                                             max(0.0, deadline - time.monotonic()))
                 if not ready:
-                    raise RuntimeError("Xvfb did not become ready")
+                    self.proc.kill()
+                    self.proc.wait()
+                    raise RuntimeError(f"Xvfb did not become ready in {TIMEOUT} s: "
+                                       f"{self.errors().decode(errors='replace')}")
                 chunk = os.read(read_fd, 16)
                 if not chunk:
-                    self.proc.wait()
-                    return False
+                    status = self.proc.wait()
+                    said = self.errors()
+                    if any(marker in said for marker in self.IN_USE):
+                        return False
+                    raise RuntimeError(f"Xvfb {' '.join(args)} exited with status {status}: "
+                                       f"{said.decode(errors='replace').strip()}")
                 reported += chunk
         finally:
             os.close(read_fd)
@@ -98,13 +124,18 @@ class Display:
             except subprocess.TimeoutExpired:
                 self.proc.kill()
                 self.proc.wait()
+        if self.errlog is not None:
+            self.errlog.close()
+            self.errlog = None
 
     def describe(self):
         """The server's state, for messages about a client that could not use it."""
         number = self.name[1:]
         alive = "running" if self.proc.poll() is None else f"exited {self.proc.returncode}"
         socket = os.path.exists(f"/tmp/.X11-unix/X{number}")
-        return f"Xvfb {self.name} {alive}, socket file {'present' if socket else 'missing'}"
+        said = self.errors()[-500:].decode(errors="replace").strip() if self.errlog else ""
+        return (f"Xvfb {self.name} {alive}, socket file {'present' if socket else 'missing'}"
+                + (f", its standard error: {said}" if said else ""))
 
     def env(self, extra=None):
         """The environment of a client of this server: ours with DISPLAY set, plus extra."""

@@ -4,7 +4,9 @@
 // source. Each case is a few primitives that a stack may get wrong: the corner orders of a
 // quad, quads given right to left, adjacent quads and points that may or may not be joined,
 // point sizes, float and byte colours, and drawing over earlier drawing. The window is 96 x 64,
-// cleared to the dark grey 0.3 (76.5 on the byte scale: a stack may store 76 or 77).
+// cleared to the dark grey 0.3 (76.5 on the byte scale: a stack may store 76 or 77). Every
+// float colour drawn is one whose byte GL determines: its product with 255 lies at least 0.05
+// from a half, where GL leaves the choice between the two neighbours to the stack.
 #include "rasterkit/startup.h"
 
 #include <GL/gl.h>
@@ -73,7 +75,7 @@ static void display() {
     rect(2, 10, 14, 22);
     glColor3f(0.0f, 0.0f, 0.0f);
     rect(5, 13, 9, 17);
-    glColor3f(0.2f, 1.0f, 0.5f);
+    glColor3f(0.2f, 1.0f, 0.55f);
     rect(8, 16, 12, 20);
 
     // Points of sizes 1 to 4, alone and side by side.
@@ -94,8 +96,10 @@ static void display() {
         point(1.0f, 50 + x, 21);
     }
 
-    // Float colours, each near a different byte.
-    const float shades[] = {0.1f, 0.25f, 0.4f, 0.6f, 0.75f, 0.9f};
+    // Float colours, each near a different byte. Rounding and truncation give other bytes for
+    // 0.12 (30.6: 31 or 30), 0.25 (63.75), 0.61 (155.55: 156 or 155) and the green 1 - 0.93
+    // (17.85: 18 or 17); 0.4 and 0.75 are exact or below a half.
+    const float shades[] = {0.12f, 0.25f, 0.4f, 0.61f, 0.75f, 0.93f};
     for (int i = 0; i < 6; i++) {
         glColor3f(shades[i], 1.0f - shades[i], 0.0f);
         rect(2 + 8 * i, 30, 8 + 8 * i, 36);

@@ -1,0 +1,103 @@
+"""scripts/deps.sh as a user runs it, with dpkg-query and apt-get replaced by stubs on PATH:
+it installs exactly the listed packages that are not fully installed, and nothing when all are
+(or when RASTERKIT_NO_APT=1). The stub apt-get records what it was asked to do."""
+import os
+import subprocess
+
+import pytest
+
+from rktest.programs import TIMEOUT, source_path
+
+DEPS = source_path("scripts", "deps.sh")
+
+# dpkg-query -W -f='${Status}' PACKAGE: the status from the table, or dpkg-query's error and
+# status 1 for a package it has never heard of.
+DPKG_QUERY = """#!/bin/sh
+for package; do :; done
+line=$(grep "^$package " "$STUB_STATUS") || {
+    echo "dpkg-query: no packages found matching $package" >&2; exit 1; }
+printf '%s' "${line#* }"
+"""
+APT_GET = """#!/bin/sh
+echo "$*" >>"$STUB_LOG"
+"""
+SUDO = """#!/bin/sh
+exec "$@"
+"""
+
+
+def build_list():
+    with open(source_path("scripts", "packages-build.txt"), encoding="utf-8") as f:
+        return [line.strip() for line in f if line.strip() and not line.startswith("#")]
+
+
+def run_deps(tmp_path, statuses, *lists, env=None):
+    """Runs deps.sh with the stubs, dpkg-query answering `statuses` ({package: status});
+    returns (the completed process, the apt-get command lines)."""
+    stubs = tmp_path / "bin"
+    stubs.mkdir()
+    for name, text in (("dpkg-query", DPKG_QUERY), ("apt-get", APT_GET), ("sudo", SUDO)):
+        (stubs / name).write_text(text)
+        (stubs / name).chmod(0o755)
+    (tmp_path / "status").write_text("".join(f"{p} {s}\n" for p, s in statuses.items()))
+    log = tmp_path / "apt.log"
+    environment = dict(os.environ, PATH=f"{stubs}:{os.environ['PATH']}",
+                       STUB_STATUS=str(tmp_path / "status"), STUB_LOG=str(log))
+    environment.pop("RASTERKIT_NO_APT", None)
+    environment.update(env or {})
+    done = subprocess.run(["bash", DEPS, *lists], env=environment, capture_output=True,
+                          text=True, timeout=TIMEOUT)
+    return done, log.read_text().splitlines() if log.exists() else []
+
+
+INSTALLED = "install ok installed"
+
+
+def test_nothing_is_installed_when_every_package_is(tmp_path):
+    done, apt = run_deps(tmp_path, {p: INSTALLED for p in build_list()}, "build")
+    assert done.returncode == 0, done.stderr
+    assert apt == []
+
+
+@pytest.mark.parametrize("status", [
+    "deinstall ok config-files",   # removed, its configuration files left
+    "install ok half-installed",   # an unpacking that did not finish
+    "install ok unpacked",         # unpacked, not configured
+    "install reinstreq half-installed",
+    "hold ok half-configured",
+    "unknown ok not-installed",
+    None,                          # never heard of
+])
+def test_a_package_not_fully_installed_is_installed(tmp_path, status):
+    packages = build_list()
+    statuses = {p: INSTALLED for p in packages}
+    if status is None:
+        del statuses[packages[2]]
+    else:
+        statuses[packages[2]] = status
+    done, apt = run_deps(tmp_path, statuses, "build")
+    assert done.returncode == 0, done.stderr
+    assert apt == ["update -qq", f"install -y -qq --no-install-recommends {packages[2]}"]
+
+
+def test_several_lists_install_what_each_is_missing_once(tmp_path):
+    statuses = {p: INSTALLED for p in build_list()}
+    statuses["cmake"] = "deinstall ok config-files"
+    done, apt = run_deps(tmp_path, statuses, "build", "package")
+    assert done.returncode == 0, done.stderr
+    installed = apt[-1].split()[4:]
+    assert installed[0] == "cmake" and installed.count("cmake") == 1
+    assert set(installed[1:]).isdisjoint(build_list())
+
+
+def test_no_apt_installs_nothing(tmp_path):
+    done, apt = run_deps(tmp_path, {}, "build", env={"RASTERKIT_NO_APT": "1"})
+    assert done.returncode == 0, done.stderr
+    assert apt == []
+
+
+def test_an_unknown_list_is_refused(tmp_path):
+    done, apt = run_deps(tmp_path, {}, "nonsense")
+    assert done.returncode == 2
+    assert "No package list 'nonsense'" in done.stderr
+    assert apt == []

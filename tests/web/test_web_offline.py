@@ -1,0 +1,137 @@
+"""The site as an installed app: after one visit of the index page every page loads and plays
+with the server stopped; a new build (a changed file, its service worker written again by the
+build's own script) gets a new cache at the next visit, which replaces the old files; the
+manifest names icons at 192 and 512 pixels drawn from molvek's desktop icon; and every file is
+also stored compressed beside itself, the same bytes once uncompressed."""
+import gzip
+import json
+import os
+import re
+import shutil
+import subprocess
+
+import pytest
+from PIL import Image
+
+from conftest import WEB_DIR
+from rktest import programs
+from rktest.browser import Site
+from rktest.dumps import molvek_dump
+from rktest.tools import require_tools
+from rktest.waiting import poll
+from test_web_molvek import CLOCKS, terminal_dump, type_key
+
+
+def precached_files(site_dir):
+    """The cache name and file list that the built service worker of site_dir holds."""
+    worker = open(os.path.join(site_dir, "sw.js")).read()
+    name = re.search(r'var CACHE = "([^"]+)";', worker).group(1)
+    files = re.findall(r'^  "([^"]+)",$', worker, re.M)
+    return name, files
+
+
+def wait_for_cache(browser, name):
+    """Waits until the page is controlled by a service worker and `name` is the only cache,
+    filled with every file; returns the cache names."""
+    script = """
+        var done = arguments[arguments.length - 1];
+        if (!navigator.serviceWorker.controller) { done(null); return; }
+        caches.keys().then(function (names) {
+            if (names.length !== 1) { done(names); return; }
+            caches.open(names[0]).then(function (c) { return c.keys(); }).then(function (keys) {
+                done([names[0], keys.length]);
+            });
+        });"""
+    files = len(precached_files(WEB_DIR)[1])
+    got, ready = poll(lambda: browser.driver.execute_async_script(script),
+                      lambda got: got == [name, files], programs.TIMEOUT, 0.1)
+    assert ready, f"caches {got}, not [{name!r}, {files}]"
+
+
+def test_after_one_visit_every_page_loads_and_plays_with_the_server_stopped(browser):
+    cache, files = precached_files(WEB_DIR)
+    clock, word, line = CLOCKS[0]
+    browser.fix_clock(clock)
+    with Site(WEB_DIR) as site:
+        browser.driver.get(site.url("index.html"))
+        wait_for_cache(browser, cache)
+    # The server is gone: nothing answers at its address any more.
+    browser.driver.get(site.url("index.html"))
+    assert browser.driver.title == "rasterkit in the browser"
+    browser.open(site.url("molvek.html"))
+    type_key(browser, "t")
+    assert terminal_dump(browser) == molvek_dump(1, [], word, "t", line, 1)
+    # The other pages, each drawing its frames from the cache too.
+    for name in [name for name in programs.PROGRAMS if name != "molvek"]:
+        browser.open(site.url(name + ".html"))
+        browser.wait_frames(5)
+    # The root address is answered with the index page.
+    browser.driver.get(site.url(""))
+    assert browser.driver.title == "rasterkit in the browser"
+
+
+def rebuild_worker(site_dir, files):
+    """Writes site_dir's service worker again with the build's own script."""
+    require_tools("cmake")
+    subprocess.run(["cmake", f"-DSITE={site_dir}", f"-DFILES={','.join(files)}",
+                    "-DTEMPLATE=" + programs.source_path("web", "site", "sw.js.in"),
+                    "-P", programs.source_path("web", "site", "finish_site.cmake")],
+                   check=True)
+    return precached_files(site_dir)[0]
+
+
+def test_a_new_build_replaces_the_old_files_at_the_next_visit(browser, tmp_path):
+    site_dir = str(tmp_path / "site")
+    shutil.copytree(WEB_DIR, site_dir)
+    old_cache, files = precached_files(site_dir)
+    # The same files give the same name.
+    assert rebuild_worker(site_dir, files) == old_cache
+    cached_style = """
+        var done = arguments[arguments.length - 1];
+        caches.match('site.css').then(function (r) { return r.text(); }).then(done);"""
+    with Site(site_dir) as site:
+        browser.driver.get(site.url("index.html"))
+        wait_for_cache(browser, old_cache)
+        old_style = browser.driver.execute_async_script(cached_style)
+
+        with open(os.path.join(site_dir, "site.css"), "a") as style:
+            style.write("/* the next build */\n")
+        new_cache = rebuild_worker(site_dir, files)
+        assert new_cache != old_cache
+
+        browser.driver.get(site.url("korvamin.html"))
+        wait_for_cache(browser, new_cache)
+        assert browser.driver.execute_async_script(cached_style) == \
+            old_style + "/* the next build */\n"
+
+
+def test_the_manifest_names_the_app_and_its_icons():
+    manifest = json.load(open(os.path.join(WEB_DIR, "site.webmanifest")))
+    assert {key: manifest[key] for key in ("name", "short_name", "start_url", "display")} == {
+        "name": "rasterkit in the browser", "short_name": "rasterkit",
+        "start_url": "index.html", "display": "standalone"}
+    assert manifest["theme_color"] == manifest["background_color"] == "#202020"
+    desktop = Image.open(os.path.join(
+        programs.BIN_DIR, "packaging", "icons", "64x64",
+        "org.example.rasterkit.molvek.png")).convert("RGBA")
+    assert [icon["sizes"] for icon in manifest["icons"]] == ["192x192", "512x512"]
+    for icon, size in zip(manifest["icons"], (192, 512)):
+        drawn = Image.open(os.path.join(WEB_DIR, icon["src"])).convert("RGBA")
+        assert drawn.size == (size, size), icon
+        # molvek's desktop icon, each pixel a square block.
+        assert drawn.tobytes() == desktop.resize((size, size), Image.NEAREST).tobytes(), icon
+
+
+# Without a built site, the one case of sw.js fails.
+BUILT = os.path.exists(os.path.join(WEB_DIR, "sw.js"))
+
+
+@pytest.mark.parametrize("file", (precached_files(WEB_DIR)[1] if BUILT else []) + ["sw.js"])
+def test_every_file_is_stored_compressed_beside_itself(file):
+    require_tools("brotli")
+    path = os.path.join(WEB_DIR, file)
+    plain = open(path, "rb").read()
+    assert gzip.decompress(open(path + ".gz", "rb").read()) == plain
+    unbrotli = subprocess.run(["brotli", "-d", "-c", path + ".br"], check=True,
+                              capture_output=True).stdout
+    assert unbrotli == plain

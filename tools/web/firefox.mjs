@@ -1,0 +1,63 @@
+// Drives one page in Firefox (Debian's firefox-esr, not headless: it draws WebGL only on a
+// display) over WebDriver BiDi with puppeteer-core, for the browser tests.
+//
+// Reads a job as JSON on standard input:
+//   {"firefox": PATH, "url": URL, "preload": SCRIPT, "keys": [KEY...], "frames": N}
+// runs `preload` before every page script, opens the page, waits until its program has swapped
+// its first frame, presses and releases each key (puppeteer key names: "t", "Backspace",
+// "Enter"), waiting after each press and each release until the program has drawn a frame,
+// then until it has swapped `frames` frames in all. Writes one JSON line to standard output:
+//   {"terminal": [TEXT after each press...], "canvas": PNG as base64, "errors": [...]}
+// where errors are the console's errors and the page's uncaught exceptions.
+import puppeteer from "puppeteer-core";
+
+const FRAMES = "window.Module && Module.calledRun ? Module._rasterkitWebFrames() : 0";
+
+async function readJob() {
+  let text = "";
+  for await (const chunk of process.stdin) text += chunk;
+  return JSON.parse(text);
+}
+
+async function waitFrames(page, count) {
+  await page.waitForFunction(`(${FRAMES}) >= ${count}`, { polling: 20, timeout: 30000 });
+  return page.evaluate(FRAMES);
+}
+
+const job = await readJob();
+const profile = (await import("node:fs")).mkdtempSync("/tmp/rktest-firefox-");
+const browser = await puppeteer.launch({
+  browser: "firefox",
+  protocol: "webDriverBiDi",
+  executablePath: job.firefox,
+  headless: false,
+  userDataDir: profile,
+  defaultViewport: { width: 1400, height: 900 },
+  extraPrefsFirefox: { "browser.shell.checkDefaultBrowser": false },
+});
+try {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on("console", (message) => {
+    if (message.type() === "error") errors.push(message.text());
+  });
+  page.on("pageerror", (error) => errors.push(String(error)));
+  if (job.preload) await page.evaluateOnNewDocument(job.preload);
+  await page.goto(job.url);
+  let frames = await waitFrames(page, 1);
+  const terminal = [];
+  for (const key of job.keys || []) {
+    await page.keyboard.down(key);
+    frames = await waitFrames(page, frames + 1);
+    terminal.push(await page.evaluate(
+      "document.getElementById('terminal') ? document.getElementById('terminal').textContent : ''"));
+    await page.keyboard.up(key);
+    frames = await waitFrames(page, frames + 1);
+  }
+  await waitFrames(page, job.frames || 1);
+  const canvas = await (await page.$("#canvas")).screenshot({ encoding: "base64" });
+  process.stdout.write(JSON.stringify({ terminal, canvas, errors }) + "\n");
+} finally {
+  await browser.close();
+  (await import("node:fs")).rmSync(profile, { recursive: true, force: true });
+}
