@@ -6,8 +6,10 @@
 # crisp scale, touches kept from scrolling and zooming, the keys given to the program, the
 # title, the heading and the instructions.
 
-# The shared scripts, style sheet and icon that every page loads, written beside each page.
-set(RASTERKIT_WEB_PAGE_FILES page.js pointer.js terminal.js site.css favicon.svg)
+# The shared scripts, style sheet and icon that every page loads, written beside each page; a
+# global property, so that the function sees it from any directory that calls it.
+set_property(GLOBAL PROPERTY RASTERKIT_WEB_PAGE_FILES
+    page.js pointer.js terminal.js site.css favicon.svg)
 
 # rasterkit_add_web_page(TARGET target WIDTH width HEIGHT height
 #     [TITLE title] [LABEL name] [DESCRIPTION text] [HELP file] [INDEX_LINK]
@@ -97,7 +99,8 @@ function(rasterkit_add_web_page)
     endif()
 
     configure_file(${site}/program.html.in ${dir}/${pageProgram}.html @ONLY)
-    foreach(file IN LISTS RASTERKIT_WEB_PAGE_FILES)
+    get_property(pageFiles GLOBAL PROPERTY RASTERKIT_WEB_PAGE_FILES)
+    foreach(file IN LISTS pageFiles)
         configure_file(${site}/${file} ${dir}/${file} COPYONLY)
     endforeach()
 endfunction()

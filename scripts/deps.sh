@@ -17,7 +17,7 @@ lists=("$@")
 # Node.js from another source than Debian that brings its own npm provides and conflicts with
 # Debian's npm.
 provided=" $(dpkg-query -W -f='${Status} ${Provides}\n' 2>/dev/null |
-    sed -n 's/^install ok installed //p' | sed 's/ ([^)]*)//g; s/,/ /g' | tr -s ' \n' '  ') "
+    sed -n 's/^install ok installed //p' | sed 's/ ([^)]*)//g; s/,/ /g' | tr -s ' \n' '  ' || true) "
 
 missing=()
 for list in "${lists[@]}"; do

@@ -48,8 +48,12 @@ int webFrames = 0;
 int webDrawCalls = 0;
 double webFrameMsTotal = 0.0;
 
-static webVertex vertices[webVertexCapacity];
-static int vertexCount = 0;
+// The buffer: six vertices a primitive, primitiveCount of them in use, always below
+// webPrimitiveCapacity when one is appended (reservePrimitive).
+static webVertex vertices[webPrimitiveCapacity][6];
+static int primitiveCount = 0;
+static_assert(sizeof(vertices) == webVertexCapacity * sizeof(webVertex),
+              "the buffer holds webVertexCapacity vertices");
 
 // The primitive being built between glBegin and glEnd: its mode and the vertices given so far
 // towards the next quad.
@@ -58,8 +62,8 @@ static bool insideBegin = false;
 static webVertex pending[4];
 static int pendingCount = 0;
 
-// vertexCount just after the last rectangle was appended: while it still equals vertexCount,
-// the buffer ends with that rectangle and the next one may widen it.
+// primitiveCount just after the last rectangle was appended: while it still equals
+// primitiveCount, the buffer ends with that rectangle and the next one may widen it.
 static int lastRectEnd = -1;
 
 static GLubyte current[4] = {255, 255, 255, 255}; // the current colour, GL's initial white
@@ -69,11 +73,25 @@ static int pointSize = 1;
 static GLfloat projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 static bool projectionChanged = true;
 
-static GLuint program = 0;
+static bool prepared = false; // whether prepare() has run, whatever its outcome
+static GLuint program = 0;    // 0 until prepared, and when the program failed to build
 static GLuint buffer = 0;
 static GLint projectionUniform = -1;
 
 static double frameStart = -1.0; // emscripten_get_now() at the frame's first call, -1 before
+
+static char infoLog[1024]; // the driver's message of a shader or program that failed
+
+// The calls outside what the layer implements, each reported once in the console.
+enum webUnsupported {
+    unsupportedMode,      // glBegin of a mode other than GL_QUADS and GL_POINTS
+    vertexOutsideBegin,   // glVertex2i outside glBegin and glEnd
+    beginInsideBegin,     // glBegin before the glEnd of the last one
+    endOutsideBegin,      // glEnd without a glBegin
+    projectionInsideBegin // gluOrtho2D between glBegin and glEnd
+};
+constexpr int webUnsupportedKinds = 5;
+static bool reported[webUnsupportedKinds] = {};
 
 //----------------------------------------------------------------------------------
 // Functions
@@ -97,24 +115,85 @@ static GLubyte toByte(GLfloat value) {
     return static_cast<GLubyte>(value * 255.0f + 0.5f);
 }
 
+// Writes an error to the browser's console: console.error, which the browser tests read.
+static void reportError(const char* what, const char* detail) {
+    emscripten_log(EM_LOG_CONSOLE | EM_LOG_ERROR, "rasterkit webgl: %s%s", what, detail);
+}
+
+// Reports a call outside what the layer implements, the first time one of its kind comes.
+static void reportUnsupported(webUnsupported kind, const char* what) {
+    if (!reported[kind]) {
+        reported[kind] = true;
+        reportError(what, " (reported once)");
+    }
+}
+
+// Whether a shader's compile status or a program's link status is GL_TRUE; when it is not,
+// reports `what` with the driver's message.
+static bool builtOrReported(GLuint object, GLenum status, void (*getStatus)(GLuint, GLenum, GLint*),
+                            void (*getLog)(GLuint, GLsizei, GLsizei*, GLchar*), const char* what) {
+    GLint built = GL_FALSE;
+    getStatus(object, status, &built);
+    if (built == GL_TRUE) {
+        return true;
+    }
+    infoLog[0] = '\0';
+    getLog(object, sizeof(infoLog), nullptr, infoLog);
+    reportError(what, infoLog);
+    return false;
+}
+
+// The compiled shader, or 0 after reporting the driver's message when it does not compile.
 static GLuint compileShader(GLenum kind, const char* source) {
     const GLuint shader = emscripten_glCreateShader(kind);
     emscripten_glShaderSource(shader, 1, &source, nullptr);
     emscripten_glCompileShader(shader);
-    return shader;
+    if (builtOrReported(shader, GL_COMPILE_STATUS, emscripten_glGetShaderiv,
+                        emscripten_glGetShaderInfoLog,
+                        kind == GL_VERTEX_SHADER ? "the vertex shader does not compile: "
+                                                 : "the fragment shader does not compile: ")) {
+        return shader;
+    }
+    emscripten_glDeleteShader(shader);
+    return 0;
 }
 
-// Creates the program and the buffer on first use, once the window's context exists.
+unsigned int webBuildProgram(const char* vertexSource, const char* fragmentSource) {
+    const GLuint vertexShader = compileShader(GL_VERTEX_SHADER, vertexSource);
+    const GLuint fragmentShader = compileShader(GL_FRAGMENT_SHADER, fragmentSource);
+    if (vertexShader == 0 || fragmentShader == 0) {
+        emscripten_glDeleteShader(vertexShader);
+        emscripten_glDeleteShader(fragmentShader);
+        return 0;
+    }
+    const GLuint built = emscripten_glCreateProgram();
+    emscripten_glAttachShader(built, vertexShader);
+    emscripten_glAttachShader(built, fragmentShader);
+    emscripten_glBindAttribLocation(built, positionAttribute, "position");
+    emscripten_glBindAttribLocation(built, colourAttribute, "colour");
+    emscripten_glLinkProgram(built);
+    // The shaders go with the program: deleting them now frees them when it is deleted.
+    emscripten_glDeleteShader(vertexShader);
+    emscripten_glDeleteShader(fragmentShader);
+    if (builtOrReported(built, GL_LINK_STATUS, emscripten_glGetProgramiv,
+                        emscripten_glGetProgramInfoLog, "the program does not link: ")) {
+        return built;
+    }
+    emscripten_glDeleteProgram(built);
+    return 0;
+}
+
+// Creates the program and the buffer on first use, once the window's context exists. When the
+// program does not build, that is reported once and nothing is drawn.
 static void prepare() {
-    if (program != 0) {
+    if (prepared) {
         return;
     }
-    program = emscripten_glCreateProgram();
-    emscripten_glAttachShader(program, compileShader(GL_VERTEX_SHADER, vertexShaderSource));
-    emscripten_glAttachShader(program, compileShader(GL_FRAGMENT_SHADER, fragmentShaderSource));
-    emscripten_glBindAttribLocation(program, positionAttribute, "position");
-    emscripten_glBindAttribLocation(program, colourAttribute, "colour");
-    emscripten_glLinkProgram(program);
+    prepared = true;
+    program = webBuildProgram(vertexShaderSource, fragmentShaderSource);
+    if (program == 0) {
+        return;
+    }
     emscripten_glUseProgram(program);
     projectionUniform = emscripten_glGetUniformLocation(program, "projection");
 
@@ -129,21 +208,26 @@ static void prepare() {
                                      sizeof(webVertex), reinterpret_cast<const void*>(4));
 }
 
+// Empties the buffer first, whatever follows, so that no path leaves it full.
 void webFlush() {
-    if (vertexCount == 0) {
+    const int count = primitiveCount;
+    primitiveCount = 0;
+    lastRectEnd = -1;
+    if (count == 0) {
         return;
     }
     prepare();
+    if (program == 0) {
+        return;
+    }
     if (projectionChanged) {
         emscripten_glUniformMatrix4fv(projectionUniform, 1, GL_FALSE, projection);
         projectionChanged = false;
     }
     emscripten_glBufferSubData(GL_ARRAY_BUFFER, 0,
-                               static_cast<GLsizeiptr>(vertexCount * sizeof(webVertex)), vertices);
-    emscripten_glDrawArrays(GL_TRIANGLES, 0, vertexCount);
+                               static_cast<GLsizeiptr>(count * sizeof(vertices[0])), vertices);
+    emscripten_glDrawArrays(GL_TRIANGLES, 0, 6 * count);
     webDrawCalls++;
-    vertexCount = 0;
-    lastRectEnd = -1;
 }
 
 static webVertex makeVertex(int x, int y) {
@@ -159,22 +243,20 @@ static bool sameColour(const webVertex& a, const webVertex& b) {
     return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
 }
 
-// Makes room for six more vertices, drawing what the buffer holds when it is full.
-static webVertex* reserveSix() {
-    if (vertexCount + 6 > webVertexCapacity) {
+// The next primitive's six vertices, drawing what the buffer holds first when it is full.
+static webVertex* reservePrimitive() {
+    if (primitiveCount >= webPrimitiveCapacity) {
         webFlush();
     }
-    webVertex* out = vertices + vertexCount;
-    vertexCount += 6;
     lastRectEnd = -1;
-    return out;
+    return vertices[primitiveCount++];
 }
 
 // Appends the quad through a, b, c, d as the triangles (a, b, c) and (a, c, d), the split GL
 // makes of a quad.
 static void appendQuad(const webVertex& a, const webVertex& b, const webVertex& c,
                        const webVertex& d) {
-    webVertex* out = reserveSix();
+    webVertex* out = reservePrimitive();
     out[0] = a;
     out[1] = b;
     out[2] = c;
@@ -189,8 +271,8 @@ static void appendQuad(const webVertex& a, const webVertex& b, const webVertex& 
 // between, while an image's row of points becomes a few quads.
 static void appendRect(int left, int top, int right, int bottom) {
     const webVertex colour = makeVertex(0, 0);
-    if (vertexCount >= 6 && vertexCount == lastRectEnd) {
-        webVertex* last = vertices + vertexCount - 6;
+    if (primitiveCount > 0 && primitiveCount == lastRectEnd) {
+        webVertex* last = vertices[primitiveCount - 1];
         if (last[0].y == top && last[1].y == bottom && last[2].x == left &&
             sameColour(last[0], colour)) {
             last[2].x = last[4].x = last[5].x = static_cast<GLshort>(right);
@@ -199,7 +281,7 @@ static void appendRect(int left, int top, int right, int bottom) {
     }
     appendQuad(makeVertex(left, top), makeVertex(left, bottom), makeVertex(right, bottom),
                makeVertex(right, top));
-    lastRectEnd = vertexCount;
+    lastRectEnd = primitiveCount;
 }
 
 // A point of size s at (x, y) covers the s x s pixel square centred on the vertex. For an odd
@@ -236,8 +318,18 @@ static void appendQuadVertices(const webVertex* q) {
 
 namespace entry {
 
+// Begin and End out of order are errors in GL, which ignores the call; so does the layer.
 static void Begin(GLenum mode) {
     noteCall();
+    if (insideBegin) {
+        reportUnsupported(beginInsideBegin, "glBegin inside glBegin is ignored");
+        return;
+    }
+    if (mode != GL_QUADS && mode != GL_POINTS) {
+        reportUnsupported(unsupportedMode,
+                          "glBegin: only GL_QUADS and GL_POINTS are drawn; the vertices of other "
+                          "modes are dropped");
+    }
     beginMode = mode;
     insideBegin = true;
     pendingCount = 0;
@@ -245,15 +337,19 @@ static void Begin(GLenum mode) {
 
 static void End() {
     noteCall();
+    if (!insideBegin) {
+        reportUnsupported(endOutsideBegin, "glEnd without glBegin is ignored");
+    }
     insideBegin = false;
     pendingCount = 0;
 }
 
-// Points draw at once; quads once their fourth vertex arrives. Other modes draw nothing: the
-// toolkit and the programs draw quads and points only.
+// Points draw at once; quads once their fourth vertex arrives. Other modes draw nothing (Begin
+// reported them): the toolkit and the programs draw quads and points only.
 static void Vertex2i(GLint x, GLint y) {
     noteCall();
     if (!insideBegin) {
+        reportUnsupported(vertexOutsideBegin, "glVertex2i outside glBegin and glEnd is dropped");
         return;
     }
     if (beginMode == GL_POINTS) {
@@ -294,7 +390,7 @@ static void PointSize(GLfloat size) {
 static void Clear(GLbitfield mask) {
     noteCall();
     if ((mask & GL_COLOR_BUFFER_BIT) != 0) {
-        vertexCount = 0;
+        primitiveCount = 0;
         lastRectEnd = -1;
     }
     emscripten_glClear(mask);
@@ -305,9 +401,14 @@ static void ClearColor(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha) 
     emscripten_glClearColor(red, green, blue, alpha);
 }
 
-// Multiplies the orthographic projection onto the current matrix, as gluOrtho2D does.
+// Multiplies the orthographic projection onto the current matrix, as gluOrtho2D does; between
+// glBegin and glEnd GL ignores it, and so does the layer.
 static void Ortho2D(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top) {
     noteCall();
+    if (insideBegin) {
+        reportUnsupported(projectionInsideBegin, "gluOrtho2D between glBegin and glEnd is ignored");
+        return;
+    }
     webFlush();
     const double ortho[16] = {2.0 / (right - left),
                               0,

@@ -4,10 +4,26 @@
 // provides the window, the keys and the frame loop. Each entry point keeps immediate mode's
 // meaning: quads and points are appended to one vertex buffer in call order, as two triangles
 // each, and the buffer is drawn at glutSwapBuffers (or earlier when it is full, or when the
-// projection changes), so that later drawing still covers earlier drawing. A quad fills the
+// projection changes), so that later drawing still covers earlier drawing. The buffer is an
+// array of primitives, and a primitive is appended only below its capacity, after a flush
+// when it is full: no count of calls writes past it. A quad fills the
 // pixels x0..x1-1, y0..y1-1; a point of size s is an s x s square placed where the native
 // stack puts it (a size-1 point at vertex (x, y) on pixel (x, y - 1)). Float colours go to the
 // nearest byte, byte colours are kept exactly.
+//
+// Implemented: glBegin and glEnd of GL_QUADS and GL_POINTS, glVertex2i between them (a quad
+// whose corners go round an upright rectangle is that rectangle, any other quad its two
+// triangles; an incomplete quad at glEnd is dropped, as GL drops it), glColor3f, glColor3ub,
+// glPointSize, glClear, glClearColor and gluOrtho2D: the rows of rasterkit/gl_entry_points.h.
+// Not implemented, each reported once in the browser's console as an error and otherwise
+// ignored: glBegin of any other mode (its vertices are dropped), glVertex2i outside glBegin and
+// glEnd, glBegin inside glBegin, glEnd without glBegin and gluOrtho2D between them. A shader
+// that does not compile or a program that does not link is reported with the driver's message,
+// and nothing is drawn then. Other GL 1.x entry points are not provided: a program calling one
+// (glVertex2f, glColor4f, ...) fails to link, and glMatrixMode, glLoadIdentity and
+// glVertexPointer reach Emscripten's stubs, which throw. The OpenGL ES 2 functions of
+// Emscripten's WebGL library (glEnable, glLineWidth, ...) reach WebGL directly, at once, not
+// in the buffer's order.
 #pragma once
 
 namespace rasterkit {
@@ -16,7 +32,9 @@ namespace rasterkit {
 // Constants
 //----------------------------------------------------------------------------------
 
-constexpr int webVertexCapacity = 1 << 18; // vertices the frame buffer holds before a flush
+// Quads and points (six vertices each) the buffer holds before a flush: (1 << 18) / 6.
+constexpr int webPrimitiveCapacity = 43690;
+constexpr int webVertexCapacity = 6 * webPrimitiveCapacity; // the buffer's vertices, 262140
 
 //----------------------------------------------------------------------------------
 // State
@@ -32,5 +50,10 @@ extern double webFrameMsTotal; // milliseconds from each frame's first call to i
 
 // Draws the primitives appended since the last flush and empties the buffer.
 void webFlush();
+
+// Compiles the two shaders and links them into a program, with the attributes position and
+// colour at the layer's locations; returns it, or 0 after reporting the driver's message in
+// the console when a shader does not compile or the program does not link.
+unsigned int webBuildProgram(const char* vertexSource, const char* fragmentSource);
 
 } // namespace rasterkit

@@ -11,12 +11,15 @@ from rktest.programs import TIMEOUT, source_path
 DEPS = source_path("scripts", "deps.sh")
 
 # dpkg-query -W -f='${Status}' PACKAGE: the status from the table, or dpkg-query's error and
-# status 1 for a package it has never heard of.
+# status 1 for a package it has never heard of. Without a package (the listing form,
+# -f='${Status} ${Provides}\n'), each package's status and the names after it in the table.
 DPKG_QUERY = """#!/bin/sh
 for package; do :; done
+case "$package" in -*) cut -d' ' -f2- "$STUB_STATUS"; exit 0;; esac
 line=$(grep "^$package " "$STUB_STATUS") || {
     echo "dpkg-query: no packages found matching $package" >&2; exit 1; }
-printf '%s' "${line#* }"
+line=${line#* }
+printf '%s' "$(echo "$line" | cut -d' ' -f1-3)"
 """
 APT_GET = """#!/bin/sh
 echo "$*" >>"$STUB_LOG"
@@ -78,6 +81,24 @@ def test_a_package_not_fully_installed_is_installed(tmp_path, status):
     done, apt = run_deps(tmp_path, statuses, "build")
     assert done.returncode == 0, done.stderr
     assert apt == ["update -qq", f"install -y -qq --no-install-recommends {packages[2]}"]
+
+
+def test_a_name_that_an_installed_package_provides_counts_as_installed(tmp_path):
+    # A Node.js from elsewhere than Debian brings its own npm: it provides Debian's npm (and
+    # conflicts with it), so installing npm would fail.
+    packages = build_list()
+    statuses = {p: INSTALLED for p in packages[1:]}
+    statuses["nodejs"] = f"{INSTALLED} {packages[0]} (= 1.0), other"
+    statuses["oldjs"] = f"deinstall ok config-files {packages[1]}"
+    done, apt = run_deps(tmp_path, statuses, "build")
+    assert done.returncode == 0, done.stderr
+    assert apt == []
+    # Only an installed package's names count: a removed one's do not.
+    del statuses[packages[1]]
+    (tmp_path / "bin").rename(tmp_path / "old-bin")
+    done, apt = run_deps(tmp_path, statuses, "build")
+    assert done.returncode == 0, done.stderr
+    assert apt[-1] == f"install -y -qq --no-install-recommends {packages[1]}"
 
 
 def test_several_lists_install_what_each_is_missing_once(tmp_path):

@@ -3,13 +3,19 @@
 // Built twice, against the real GL stack and against the browser's WebGL layer, from this one
 // source. Each case is a few primitives that a stack may get wrong: the corner orders of a
 // quad, quads given right to left, adjacent quads and points that may or may not be joined,
-// point sizes, float and byte colours, and drawing over earlier drawing. The window is 96 x 64,
-// cleared to the dark grey 0.3 (76.5 on the byte scale: a stack may store 76 or 77). Every
-// float colour drawn is one whose byte GL determines: its product with 255 lies at least 0.05
-// from a half, where GL leaves the choice between the two neighbours to the stack.
+// point sizes, float and byte colours, drawing over earlier drawing and a projection changed
+// within the frame. The window is 96 x 64,
+// cleared to the dark grey 0.3 (76.5 on the byte scale: a stack may store 76 or 77).
+//
+// Every other float colour drawn is one whose byte is the same however a stack converts it:
+// its product with 255 lies at least 0.05 from a half, where GL leaves the choice between the
+// two neighbours to the stack, and Mesa llvmpipe's later frames, some of which store c as
+// ceil(256 c) - 1 where its first frame rounds 255 c, give the same byte.
+
 #include "rasterkit/startup.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 #include <GL/glut.h>
 
 //----------------------------------------------------------------------------------
@@ -69,6 +75,15 @@ static void display() {
     rect(44, 2, 48, 4);
     rect(50, 2, 54, 4);
     rect(52, 2, 58, 4);
+    // Same colour, touching, with one edge apart: the top, then across rows (the second starts
+    // where the first ends, one row lower), then one under the other.
+    glColor3ub(0, 150, 250);
+    rect(60, 2, 64, 6);
+    rect(64, 3, 68, 6);
+    rect(70, 2, 74, 4);
+    rect(74, 4, 78, 6);
+    rect(80, 2, 84, 4);
+    rect(80, 4, 84, 6);
 
     // Later drawing covers earlier drawing.
     glColor3f(1.0f, 1.0f, 1.0f);
@@ -96,14 +111,27 @@ static void display() {
         point(1.0f, 50 + x, 21);
     }
 
-    // Float colours, each near a different byte. Rounding and truncation give other bytes for
-    // 0.12 (30.6: 31 or 30), 0.25 (63.75), 0.61 (155.55: 156 or 155) and the green 1 - 0.93
-    // (17.85: 18 or 17); 0.4 and 0.75 are exact or below a half.
-    const float shades[] = {0.12f, 0.25f, 0.4f, 0.61f, 0.75f, 0.93f};
+    // Float colours, each near a different byte, with its complement in green. Each pair has
+    // a component that rounds to another byte than it truncates to: 0.61 is 155.55 on the
+    // byte scale, 156 rounded and 155 truncated.
+    const float shades[] = {0.04f, 0.17f, 0.28f, 0.61f, 0.85f, 0.96f};
     for (int i = 0; i < 6; i++) {
         glColor3f(shades[i], 1.0f - shades[i], 0.0f);
         rect(2 + 8 * i, 30, 8 + 8 * i, 36);
     }
+
+    // The projection changed between two primitives of a frame: a rectangle under the pixel
+    // projection, then one at twice the scale, (13, 21) to (19, 27) landing on (26, 42) to
+    // (38, 54) over the first, then the pixel projection back and a third one over the second.
+    // The scales are powers of two, exact in every stack's matrices.
+    glColor3ub(250, 120, 10);
+    rect(20, 40, 30, 46);
+    gluOrtho2D(-0.5, 0.5, -0.5, 0.5);
+    glColor3ub(10, 120, 250);
+    rect(13, 21, 19, 27);
+    gluOrtho2D(-2.0, 2.0, -2.0, 2.0);
+    glColor3ub(120, 250, 10);
+    rect(34, 50, 44, 56);
 
     // Drawing that reaches past the window's edges.
     glColor3ub(255, 0, 255);

@@ -1,0 +1,65 @@
+// gl_limits: frames that fill the browser's vertex buffer, for comparing a GL stack with
+// another at the buffer's limit.
+//
+// Built twice, as gl_cases is. Its first frame draws exactly as many primitives as the WebGL
+// layer's buffer holds, 43690, and every later frame one more: 1-pixel quads down the columns
+// of the 96 x 64 window, seven times over and a part, each in a colour of its own and none
+// beside the one before on its row, so that none is joined to another; the last one, white at
+// (50, 30), covers a quad of the first 43690. In the browser the first frame is one draw call
+// and the second two.
+#include "rasterkit/startup.h"
+
+#include <GL/gl.h>
+#include <GL/glut.h>
+
+//----------------------------------------------------------------------------------
+// Constants
+//----------------------------------------------------------------------------------
+
+constexpr int width = 96;
+constexpr int height = 64;
+constexpr int fullFrame = 43690; // the primitives of a full buffer
+
+//----------------------------------------------------------------------------------
+// State
+//----------------------------------------------------------------------------------
+
+static int frames = 0;
+
+//----------------------------------------------------------------------------------
+// Functions
+//----------------------------------------------------------------------------------
+
+static void pixel(int x, int y) {
+    glBegin(GL_QUADS);
+    glVertex2i(x, y);
+    glVertex2i(x, y + 1);
+    glVertex2i(x + 1, y + 1);
+    glVertex2i(x + 1, y);
+    glEnd();
+}
+
+static void display() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (int i = 0; i < fullFrame; i++) {
+        glColor3ub(static_cast<GLubyte>(i % 256), static_cast<GLubyte>(i / 256),
+                   static_cast<GLubyte>(i % 7 * 30));
+        pixel(i / height % width, i % height);
+    }
+    if (frames > 0) {
+        glColor3ub(255, 255, 255);
+        pixel(50, 30);
+    }
+    glutSwapBuffers();
+    if (++frames < 2) {
+        glutPostRedisplay();
+    }
+}
+
+int main(int argc, char** argv) {
+    rasterkit::openWindow(&argc, argv, "gl_limits", width, height);
+    rasterkit::setupView(0.3f, 0.3f, 0.3f, width, height);
+    glutDisplayFunc(display);
+    glutMainLoop();
+    return 0;
+}
