@@ -1,18 +1,26 @@
 #!/usr/bin/env bash
-# Builds the programs and starts one of them: molvek (the default), zembrix or korvamin.
-# Usage: scripts/run.sh [molvek|zembrix|korvamin] [GLUT options...]
+# Builds the programs and starts one of them, one of the table's (programs.json; its first row,
+# molvek, by default).
+# Usage: scripts/run.sh [PROGRAM] [GLUT options...]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-program=${1:-molvek}
+
+# The names of the table's rows, one "name" line each (read without a JSON tool, which a fresh
+# machine may lack before the build list is installed).
+mapfile -t programs < <(sed -n 's/^ *"name": *"\([^"]*\)".*/\1/p' "$root/programs.json")
+program=${1:-${programs[0]}}
 [ $# -gt 0 ] && shift
 
-case "$program" in
-molvek | zembrix | korvamin) ;;
-*)
-    echo "Unknown program '$program': choose molvek, zembrix or korvamin." >&2
+known=0
+for name in "${programs[@]}"; do
+    [ "$name" = "$program" ] && known=1
+done
+if [ "$known" -eq 0 ]; then
+    choices=$(printf '%s, ' "${programs[@]}")
+    choices=${choices%, }
+    echo "Unknown program '$program': choose ${choices%, *} or ${choices##*, }." >&2
     exit 2
-    ;;
-esac
+fi
 
 # GLUT's -display option names the display itself; otherwise DISPLAY must. Checked before
 # anything is installed or built, so that a machine without one learns it at once.
@@ -45,6 +53,7 @@ bash "$root/scripts/deps.sh" build
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "$program"
 
-# molvek reads wordlist.txt from its working directory; the build puts the bundled list beside it.
+# A program with a data file (molvek's word list) reads it from its working directory; the build
+# puts the bundled file beside the program.
 cd "$build/$program"
 exec "./$program" "$@"

@@ -8,7 +8,7 @@ import subprocess
 import pytest
 from PIL import Image
 
-from rktest.programs import SOURCE_DIR
+from rktest.programs import PROGRAMS, SOURCE_DIR
 from rktest.tables import cpp_table
 from rktest.xserver import region
 
@@ -32,25 +32,30 @@ CXX_FLAGS = os.environ.get("RASTERKIT_CXX_FLAGS", "")
 LINKER_FLAGS = os.environ.get("RASTERKIT_EXE_LINKER_FLAGS", "")
 LIBDIR = os.environ.get("RASTERKIT_INSTALL_LIBDIR", "lib")
 
+
+def installed_program_files(program):
+    """The files of one program of the table in an installed tree, relative to the prefix, and
+    whether each is executable: the program in bin/, or, with a data file, a launcher there and
+    the program in libexec/<name>/ beside the file in share/<name>/; its menu entry, metainfo,
+    icon and manual page."""
+    name, app = program.name, "org.example.rasterkit." + program.name
+    size = program.icon_size
+    files = {f"bin/{name}": True}
+    if program.data:
+        files.update({f"libexec/{name}/{name}": True, f"share/{name}/{program.data}": False})
+    files.update({
+        f"share/applications/{app}.desktop": False,
+        f"share/metainfo/{app}.metainfo.xml": False,
+        f"share/icons/hicolor/{size}x{size}/apps/{app}.png": False,
+        f"share/man/man6/{name}.6.gz": False,
+    })
+    return files
+
+
 # Every file of an installed tree, relative to the prefix, and whether it is executable.
 INSTALLED_FILES = {
-    "bin/molvek": True,
-    "bin/zembrix": True,
-    "bin/korvamin": True,
-    "libexec/molvek/molvek": True,
-    "share/molvek/wordlist.txt": False,
-    "share/applications/org.example.rasterkit.molvek.desktop": False,
-    "share/applications/org.example.rasterkit.zembrix.desktop": False,
-    "share/applications/org.example.rasterkit.korvamin.desktop": False,
-    "share/metainfo/org.example.rasterkit.molvek.metainfo.xml": False,
-    "share/metainfo/org.example.rasterkit.zembrix.metainfo.xml": False,
-    "share/metainfo/org.example.rasterkit.korvamin.metainfo.xml": False,
-    "share/icons/hicolor/64x64/apps/org.example.rasterkit.molvek.png": False,
-    "share/icons/hicolor/64x64/apps/org.example.rasterkit.zembrix.png": False,
-    "share/icons/hicolor/96x96/apps/org.example.rasterkit.korvamin.png": False,
-    "share/man/man6/molvek.6.gz": False,
-    "share/man/man6/zembrix.6.gz": False,
-    "share/man/man6/korvamin.6.gz": False,
+    **{path: executable for program in PROGRAMS.values()
+       for path, executable in installed_program_files(program).items()},
     "share/doc/rasterkit-games/copyright": False,
     "share/doc/rasterkit-games/changelog.gz": False,
     "share/doc/rasterkit-games/wordlist.README": False,

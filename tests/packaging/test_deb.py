@@ -104,8 +104,10 @@ def test_control_fields(package):
     assert all(len(line) <= 80 for line in long_lines), long_lines
 
 
-@pytest.mark.parametrize("binary", ["usr/games/zembrix", "usr/games/korvamin",
-                                    "usr/libexec/molvek/molvek"])
+# Each program's binary in the package: in usr/games, or in usr/libexec/<name>/ where a launcher
+# in usr/games starts it beside its data file.
+@pytest.mark.parametrize("binary", [f"usr/libexec/{p.name}/{p.name}" if p.data else
+                                    f"usr/games/{p.name}" for p in PROGRAMS.values()])
 def test_depends_names_the_package_of_every_linked_library(package, binary):
     alternatives = depends_alternatives(package.field("Depends"))
     accepted = set().union(*alternatives)

@@ -112,17 +112,11 @@ def test_programs_started_by_name_print_what_they_print(prefix, program):
     assert set(lines[LISTING_LINES:]) == {ARRAY_LINE}
 
 
-# The window class each menu entry expects (its windows' WM_CLASS class) and its main category.
-DESKTOP_MATCH = [
-    ("molvek", "Molvek", "Game"),
-    ("zembrix", "Zembrix", "Game"),
-    ("korvamin", "Korvamin", "Development"),
-]
-
-
-@pytest.mark.parametrize("program, window_class, category", DESKTOP_MATCH)
-def test_desktop_entry_names_the_window_class_and_its_category(prefix, program, window_class,
-                                                               category):
+# The window class each menu entry expects (its windows' WM_CLASS class: the command with a
+# capital first letter) and its main category, from the table.
+@pytest.mark.parametrize("program", PROGRAMS)
+def test_desktop_entry_names_the_window_class_and_its_category(prefix, program):
+    window_class, category = program.capitalize(), PROGRAMS[program].category
     entry = ps.desktop_entry(
         os.path.join(prefix, f"share/applications/{ps.app_id(program)}.desktop"))
     assert entry["StartupWMClass"] == window_class

@@ -20,7 +20,7 @@ from rktest.tools import require_tools
 TOOLS = programs.source_path("tools", "web")
 LHCI = os.path.join(TOOLS, "node_modules", ".bin", "lhci")
 AXE = os.path.join(TOOLS, "node_modules", "axe-core", "axe.min.js")
-PAGES = ["index.html", "molvek.html", "zembrix.html", "korvamin.html"]
+PAGES = ["index.html", *(name + ".html" for name in programs.PROGRAMS)]
 FORM_FACTORS = {"mobile": [], "desktop": ["--settings.preset=desktop"]}
 
 

@@ -61,8 +61,9 @@ def test_after_one_visit_every_page_loads_and_plays_with_the_server_stopped(brow
     browser.open(site.url("molvek.html"))
     type_key(browser, "t")
     assert terminal_dump(browser) == molvek_dump(1, [], word, "t", line, 1)
-    for page in ("zembrix.html", "korvamin.html"):
-        browser.open(site.url(page))
+    # The other pages, each drawing its frames from the cache too.
+    for name in [name for name in programs.PROGRAMS if name != "molvek"]:
+        browser.open(site.url(name + ".html"))
         browser.wait_frames(5)
     # The root address is answered with the index page.
     browser.driver.get(site.url(""))

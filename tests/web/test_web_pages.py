@@ -14,14 +14,13 @@ from selenium.webdriver.common.keys import Keys
 
 from conftest import WEB_DIR
 from rktest.dumps import ARRAY_LINE, LISTING_LINES, molvek_dump as dump
+from rktest.programs import PROGRAMS
 from rktest.waiting import poll
 
-PAGES = [
-    # page, title, canvas width, height, whether it has the terminal panel
-    ("molvek.html", "MOLVEK", 400, 600, True),
-    ("zembrix.html", "zembrix", 800, 600, True),
-    ("korvamin.html", "KORVAMIN", 800, 600, False),
-]
+# Each program's page: page, title, canvas width, height, whether it has the terminal panel,
+# from the table of programs.
+PAGES = [(f"{p.name}.html", p.title, *p.size, "web_terminal_rows" in p.row)
+         for p in PROGRAMS.values()]
 
 
 @pytest.mark.parametrize("page, title, width, height, terminal", PAGES)
@@ -105,14 +104,13 @@ def test_index_lists_the_programs_with_their_pictures(site, browser):
     browser.driver.get(site.url("index.html"))
     links = browser.script("""
         return Array.from(document.querySelectorAll('h2 a')).map(a => a.getAttribute('href'));""")
-    assert links == ["molvek.html", "zembrix.html", "korvamin.html"]
+    assert links == [name + ".html" for name in PROGRAMS]
     browser.driver.execute_async_script("""
         var done = arguments[arguments.length - 1];
         Promise.all(Array.from(document.images).map(i => i.decode())).then(done, done);""")
     pictures = browser.script("""
         return Array.from(document.images).map(i => [i.getAttribute('src'), i.naturalWidth]);""")
-    assert [src for src, _ in pictures] == [
-        "molvek-screenshot.png", "zembrix-screenshot.png", "korvamin-screenshot.png"]
+    assert [src for src, _ in pictures] == [name + "-screenshot.png" for name in PROGRAMS]
     assert all(width > 0 for _, width in pictures), pictures
     # Every request stayed on the site's own server.
     hosts = browser.script("""
@@ -262,7 +260,7 @@ class References(html.parser.HTMLParser):
 
 def test_every_file_a_page_names_is_in_the_site():
     pages = [name for name in os.listdir(WEB_DIR) if name.endswith(".html")]
-    assert set(pages) >= {"index.html", "molvek.html", "zembrix.html", "korvamin.html"}
+    assert set(pages) >= {"index.html", *(name + ".html" for name in PROGRAMS)}
     for page in pages:
         references = References()
         with open(os.path.join(WEB_DIR, page), encoding="utf-8") as f:
@@ -273,7 +271,7 @@ def test_every_file_a_page_names_is_in_the_site():
         assert missing == [], page
 
 
-@pytest.mark.parametrize("page", ["index.html", "molvek.html", "zembrix.html", "korvamin.html"])
+@pytest.mark.parametrize("page", ["index.html", *(name + ".html" for name in PROGRAMS)])
 def test_every_file_a_page_loads_comes(site, browser, page):
     browser.driver.get(site.url(page))
     if page != "index.html":

@@ -7,6 +7,7 @@ import pytest
 from selenium.webdriver.common.by import By
 
 from rktest.dumps import molvek_dump as dump
+from rktest.waiting import poll
 
 PHONE = (390, 844)
 CLOCK, WORD, LINE = 1767225600, "wasms", 14163  # the browser build's word of that second
@@ -146,39 +147,53 @@ def test_taps_beside_the_keys_type_nothing(site, browser):
     wait_dump(browser, dump(1, [], WORD, "q", LINE, 1))
 
 
+# What zembrix draws besides its player: the dark grey ground, and pipes of white and black
+# cells. The player's sprite has neither colour in its middle column.
+NOT_THE_PLAYER = {(76, 76, 76), (77, 77, 77), (255, 255, 255), (0, 0, 0)}
+
+
 def sprite_top(browser):
-    """The top row of zembrix's player in window pixels: the first row of its column that is
-    not the dark grey background."""
+    """The top row of zembrix's player in window pixels: the first row of its column in a
+    colour of neither the ground nor a pipe; None while the player is out of sight."""
     shot = browser.canvas()
     ratio = shot.size[0] / 800
     x = int(392 * ratio)
     for y in range(shot.size[1]):
-        if shot.getpixel((x, y)) not in {(76, 76, 76), (77, 77, 77)}:
+        if shot.getpixel((x, y)) not in NOT_THE_PLAYER:
             return y / ratio
-    return 600
+    return None
+
+
+def seen_and(condition):
+    """A condition on the player's top row that fails while the player is out of sight."""
+    return lambda top: top is not None and condition(top)
 
 
 def test_zembrix_lifts_while_any_finger_is_down(site, browser):
+    # The sprite's motion is counted in frames, which go on at the animation's pace while the
+    # test reads pictures at its own: each step waits for a position, not for a frame count.
+    # Held, z rises about 9 pixels in 4 frames; let go, the lift coasts up 65 pixels at most
+    # (its last 3 lift frames, then -3 pixels a frame less 0.08 a frame), then falls.
     phone(browser, site, "zembrix.html")
-    frames = browser.wait_frames(5)
+    browser.wait_frames(5)
+    first = sprite_top(browser)
+    assert first is not None
     x, y = on_page(browser, 200, 300)
     browser.touch("start", (x, y))
-    frames = browser.wait_frames(frames + 10)
-    first = sprite_top(browser)
-    frames = browser.wait_frames(frames + 15)
-    held = sprite_top(browser)
-    assert held < first - 25, (first, held)  # about 3 pixels a frame upwards
-    # A second finger comes, the first goes: z stays held, and the sprite keeps rising at
-    # the lift's pace (once let go it would coast up about 56 pixels at most, then fall).
+    lifted, rose = poll(lambda: sprite_top(browser), seen_and(lambda top: top < first - 15))
+    assert rose, (first, lifted)
+    # A second finger comes, the first goes: z stays held, and the sprite keeps rising past
+    # where a lift let go would coast.
     browser.touch("start", (x, y), (x + 40, y + 40))
     browser.touch("end", (x + 40, y + 40))
-    frames = browser.wait_frames(frames + 40)
-    still = sprite_top(browser)
-    assert still < held - 90, (held, still)
+    held = sprite_top(browser)
+    assert held is not None
+    still, rose = poll(lambda: sprite_top(browser), seen_and(lambda top: top < held - 70))
+    assert rose, (held, still)
     # The last finger goes: the lift runs out and the sprite falls again.
     browser.touch("end")
-    frames = browser.wait_frames(frames + 60)
-    top = sprite_top(browser)
-    browser.wait_frames(frames + 20)
-    assert sprite_top(browser) > top + 10
+    released = sprite_top(browser)
+    assert released is not None
+    fallen, fell = poll(lambda: sprite_top(browser), seen_and(lambda top: top > released + 10))
+    assert fell, (released, fallen)
     no_touch_messages(browser)

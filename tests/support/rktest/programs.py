@@ -1,13 +1,15 @@
-"""The three programs in one table, and where their binaries and the sources are.
+"""The programs, from the table of programs.json, and where their binaries and the sources are.
 
     from rktest import programs
     info = programs.PROGRAMS["molvek"]     # info.title == "MOLVEK", info.size == (400, 600)
     path = programs.program_path("zembrix")
 
-Binaries are found in RASTERKIT_BIN_DIR (set by CTest) as <dir>/<name>/<name>. TIMEOUT
-(RASTERKIT_E2E_TIMEOUT, default 30 s) bounds every wait of the harness unless told otherwise.
+PROGRAMS keeps the table's order. Binaries are found in RASTERKIT_BIN_DIR (set by CTest) as
+<dir>/<name>/<name>. TIMEOUT (RASTERKIT_E2E_TIMEOUT, default 30 s) bounds every wait of the
+harness unless told otherwise.
 """
 import collections
+import json
 import os
 
 SOURCE_DIR = os.environ.get(
@@ -16,6 +18,7 @@ SOURCE_DIR = os.environ.get(
 BIN_DIR = os.path.abspath(
     os.environ.get("RASTERKIT_BIN_DIR", os.path.join(SOURCE_DIR, "build")))
 TIMEOUT = float(os.environ.get("RASTERKIT_E2E_TIMEOUT", "30"))
+TABLE = os.path.join(SOURCE_DIR, "programs.json")
 
 Program = collections.namedtuple("Program", [
     "name",        # the command and the binary's name
@@ -26,13 +29,23 @@ Program = collections.namedtuple("Program", [
     "continuous",  # whether it draws frame after frame by itself (else only on key events)
     "icon_size",   # the edge in pixels of its installed icon
     "terminal",    # whether its menu entry opens a terminal
+    "category",    # the first of its menu categories
+    "data",        # the file it reads from its working directory, or None
+    "row",         # the whole row of the table, with the browser pages' fields
 ])
 
-PROGRAMS = {p.name: p for p in (
-    Program("molvek", "MOLVEK", (400, 600), (200, 200), (0.8, 0.8, 0.8), False, 64, False),
-    Program("zembrix", "zembrix", (800, 600), (200, 200), (0.3, 0.3, 0.3), True, 64, False),
-    Program("korvamin", "KORVAMIN", (800, 600), (200, 200), (1.0, 1.0, 1.0), True, 96, False),
-)}
+
+def read_table(path=TABLE):
+    """The rows of the table at `path` as Program tuples, by name, in the table's order."""
+    with open(path) as f:
+        rows = json.load(f)["programs"]
+    return {row["name"]: Program(
+        row["name"], row["title"], tuple(row["size"]), tuple(row["position"]),
+        tuple(row["clear"]), row["continuous"], row["icon_size"], row["terminal"],
+        row["category"], row.get("data"), row) for row in rows}
+
+
+PROGRAMS = read_table()
 
 
 def program_path(name, bin_dir=None):
