@@ -115,10 +115,14 @@ static GLubyte toByte(GLfloat value) {
     return static_cast<GLubyte>(value * 255.0f + 0.5f);
 }
 
-// Writes an error to the browser's console: console.error, which the browser tests read.
-static void reportError(const char* what, const char* detail) {
-    emscripten_log(EM_LOG_CONSOLE | EM_LOG_ERROR, "rasterkit webgl: %s%s", what, detail);
-}
+// Writes "rasterkit webgl: " and the two texts to the browser's console as an error
+// (console.error, which the browser tests read), without a formatted print: that would bring
+// Emscripten's printf into every program's script.
+// clang-format off
+EM_JS(void, reportError, (const char* what, const char* detail), {
+    console.error("rasterkit webgl: " + UTF8ToString(what) + UTF8ToString(detail));
+});
+// clang-format on
 
 // Reports a call outside what the layer implements, the first time one of its kind comes.
 static void reportUnsupported(webUnsupported kind, const char* what) {
@@ -143,44 +147,46 @@ static bool builtOrReported(GLuint object, GLenum status, void (*getStatus)(GLui
     return false;
 }
 
-// The compiled shader, or 0 after reporting the driver's message when it does not compile.
 static GLuint compileShader(GLenum kind, const char* source) {
     const GLuint shader = emscripten_glCreateShader(kind);
     emscripten_glShaderSource(shader, 1, &source, nullptr);
     emscripten_glCompileShader(shader);
-    if (builtOrReported(shader, GL_COMPILE_STATUS, emscripten_glGetShaderiv,
-                        emscripten_glGetShaderInfoLog,
-                        kind == GL_VERTEX_SHADER ? "the vertex shader does not compile: "
-                                                 : "the fragment shader does not compile: ")) {
-        return shader;
-    }
-    emscripten_glDeleteShader(shader);
-    return 0;
+    return shader;
 }
 
+// Each status question waits for the driver, so the link status alone is asked when all goes
+// well; only a program that does not link has its shaders asked which of them did not
+// compile, and a shader's failure is reported in place of the link's that follows from it.
 unsigned int webBuildProgram(const char* vertexSource, const char* fragmentSource) {
     const GLuint vertexShader = compileShader(GL_VERTEX_SHADER, vertexSource);
     const GLuint fragmentShader = compileShader(GL_FRAGMENT_SHADER, fragmentSource);
-    if (vertexShader == 0 || fragmentShader == 0) {
-        emscripten_glDeleteShader(vertexShader);
-        emscripten_glDeleteShader(fragmentShader);
-        return 0;
-    }
-    const GLuint built = emscripten_glCreateProgram();
+    GLuint built = emscripten_glCreateProgram();
     emscripten_glAttachShader(built, vertexShader);
     emscripten_glAttachShader(built, fragmentShader);
     emscripten_glBindAttribLocation(built, positionAttribute, "position");
     emscripten_glBindAttribLocation(built, colourAttribute, "colour");
     emscripten_glLinkProgram(built);
+    GLint linked = GL_FALSE;
+    emscripten_glGetProgramiv(built, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) {
+        // Both shaders are asked, so that each one that does not compile is reported.
+        const bool vertexBuilt =
+            builtOrReported(vertexShader, GL_COMPILE_STATUS, emscripten_glGetShaderiv,
+                            emscripten_glGetShaderInfoLog, "the vertex shader does not compile: ");
+        const bool fragmentBuilt = builtOrReported(
+            fragmentShader, GL_COMPILE_STATUS, emscripten_glGetShaderiv,
+            emscripten_glGetShaderInfoLog, "the fragment shader does not compile: ");
+        if (vertexBuilt && fragmentBuilt) {
+            builtOrReported(built, GL_LINK_STATUS, emscripten_glGetProgramiv,
+                            emscripten_glGetProgramInfoLog, "the program does not link: ");
+        }
+        emscripten_glDeleteProgram(built);
+        built = 0;
+    }
     // The shaders go with the program: deleting them now frees them when it is deleted.
     emscripten_glDeleteShader(vertexShader);
     emscripten_glDeleteShader(fragmentShader);
-    if (builtOrReported(built, GL_LINK_STATUS, emscripten_glGetProgramiv,
-                        emscripten_glGetProgramInfoLog, "the program does not link: ")) {
-        return built;
-    }
-    emscripten_glDeleteProgram(built);
-    return 0;
+    return built;
 }
 
 // Creates the program and the buffer on first use, once the window's context exists. When the
