@@ -57,15 +57,6 @@ def terminal_dump(browser):
     return (browser.text("terminal") + "\n").encode()
 
 
-def type_key(browser, key):
-    """One press and one release, each waited for until its frame has been drawn."""
-    frames = browser.frames()
-    browser.key_down(key)
-    frames = browser.wait_frames(frames + 1)
-    browser.key_up(key)
-    browser.wait_frames(frames + 1)
-
-
 @pytest.mark.parametrize("letters", ["abcde", "fghij", "klmno", "pqrst", "uvwxy", "z"])
 def test_every_letter_and_backspace_reach_the_game_pressed_and_released(site, browser, letters):
     clock, word, line = CLOCKS[0]
@@ -74,10 +65,10 @@ def test_every_letter_and_backspace_reach_the_game_pressed_and_released(site, br
     # A press that never arrived leaves its letter out; a release that never arrived keeps
     # the flag set, and the next frame appends the letter again.
     for key in letters:
-        type_key(browser, key)
+        browser.tap_drawn(key)
     assert terminal_dump(browser) == dump(1, [], word, letters, line, len(letters))
     for _ in letters:
-        type_key(browser, Keys.BACKSPACE)
+        browser.tap_drawn(Keys.BACKSPACE)
     assert terminal_dump(browser) == dump(1, [], word, " " * len(letters), line, 0)
 
 
@@ -94,9 +85,9 @@ def test_a_typed_guess_is_scored_on_the_canvas_and_in_the_terminal(site, browser
     browser.fix_clock(clock)
     browser.open(site.url("molvek.html"))
     for key, typed, index in TYPING:
-        type_key(browser, key)
+        browser.tap_drawn(key)
         assert terminal_dump(browser) == dump(1, [], word, typed, line, index), repr(key)
-    type_key(browser, Keys.ENTER)
+    browser.tap_drawn(Keys.ENTER)
     # t, r, c and e are not in the word; its a is elsewhere (yellow, 1 + 26).
     assert terminal_dump(browser) == dump(2, [20, 18, 27, 3, 5], word, "trace", line, 0)
 
@@ -143,6 +134,6 @@ def test_a_key_released_elsewhere_does_not_stay_held(site, browser, elsewhere):
     browser.key_up("e")
     browser.driver.close()
     browser.driver.switch_to.window(page)
-    type_key(browser, "r")
+    browser.tap_drawn("r")
     # A stuck e would have been typed again in r's frames.
     assert terminal_dump(browser) == dump(1, [], word, "er", line, 2)

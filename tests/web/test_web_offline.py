@@ -19,7 +19,7 @@ from rktest.browser import Site
 from rktest.dumps import molvek_dump
 from rktest.tools import require_tools
 from rktest.waiting import poll
-from test_web_molvek import CLOCKS, terminal_dump, type_key
+from test_web_molvek import CLOCKS, terminal_dump
 
 
 def precached_files(site_dir):
@@ -59,7 +59,7 @@ def test_after_one_visit_every_page_loads_and_plays_with_the_server_stopped(brow
     browser.driver.get(site.url("index.html"))
     assert browser.driver.title == "rasterkit in the browser"
     browser.open(site.url("molvek.html"))
-    type_key(browser, "t")
+    browser.tap_drawn("t")
     assert terminal_dump(browser) == molvek_dump(1, [], word, "t", line, 1)
     # The other pages, each drawing its frames from the cache too.
     for name in [name for name in programs.PROGRAMS if name != "molvek"]:

@@ -232,7 +232,7 @@ def test_molvek_panel_keeps_the_secret_word_hidden_until_opened(site, browser):
     assert "secret word" in summary.text
     summary.click()
     browser.driver.find_element(By.ID, "canvas").click()  # the keys go back to the game
-    browser.tap("a")
+    browser.tap_drawn("a")
     # Opened, the panel shows the dump as the program printed it, line for line.
     shown, done = poll(lambda: browser.rendered_text("terminal"), lambda text: "Input: a" in text)
     assert done, shown

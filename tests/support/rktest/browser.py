@@ -5,6 +5,7 @@
         browser.fix_clock(1767225600)           # Date before any page script, in seconds
         browser.open(site.url("molvek.html"))   # waits for the program's first frame
         browser.tap("t", "r", Keys.BACKSPACE)    # real key events, a frame's time apart
+        browser.tap_drawn("t", "r")              # ... each waited for until its frame is drawn
         browser.canvas()                        # the canvas as the screen shows it (PIL RGB)
         browser.text("terminal")                # an element's text
         browser.emulate(390, 844, mobile=True, touch=True)  # a phone's screen, before open()
@@ -191,6 +192,16 @@ class Browser:
         for key in keys:
             self.key_down(key)
             self.key_up(key)
+
+    def tap_drawn(self, *keys):
+        """Presses and releases each key in turn, each event waited for until the program has
+        drawn a frame after it: on a busy machine a press and its release sent a frame's time
+        apart can still reach the program in one frame, which then never sees the key down."""
+        for key in keys:
+            for send in (self.key_down, self.key_up):
+                frames = self.frames()
+                send(key)
+                self.wait_frames(frames + 1)
 
     def emulate(self, width, height, mobile=False, touch=False, scale=1):
         """Gives the pages opened from now on a viewport of width x height CSS pixels at
