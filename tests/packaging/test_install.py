@@ -88,6 +88,11 @@ def started(program, prefix, command, name):
         # Frames after the first, each with its line, before the window is closed.
         first = prog.screenshot().tobytes()
         prog.screenshot_when(lambda shot: shot.tobytes() != first)
+    else:
+        # Its first frame, and so the output of that frame, before the window is closed: the
+        # window can be found before the program has drawn into it.
+        clear = tuple(round(255 * c) for c in PROGRAMS[name].clear)
+        prog.screenshot_when(lambda shot: clear in {c for _, c in shot.getcolors(1 << 24)})
     prog.close_window()
     status, output = prog.wait()
     assert status == 0, prog.errors()

@@ -94,11 +94,8 @@ def test_the_panel_is_written_once_a_frame_and_only_when_its_text_changes(
     browser.wait_frames(start)
     before = browser.text("terminal")
     browser.script(COUNT_PANEL_WRITES)
-    # Each key's press and its release draw a frame: wait for all of them, as a busy machine
-    # may draw them after the key events have been sent.
-    drawn = browser.frames()
-    browser.tap(*keys)
-    browser.wait_frames(drawn + 2 * len(keys) + frames)
+    browser.tap_drawn(*keys)
+    browser.wait_frames(browser.frames() + frames)
     assert browser.script("return window.panelWrites;") == writes
     assert (browser.text("terminal") == before) == (writes == 0)
 
