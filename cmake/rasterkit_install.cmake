@@ -80,7 +80,10 @@ install(CODE "
         set(RASTERKIT_PC_PREFIX [[\${pcfiledir}/${prefixFromPcFileDir}]])
         set(kind relocatable)
     endif()
-    set(pcFile \"${PROJECT_BINARY_DIR}/cmake/pc-\${kind}/rasterkit.pc\")
+    # One file for each destination, so that installs into other prefixes at the same time
+    # (the packaging tests run several) do not write the same file.
+    string(MD5 destination \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+    set(pcFile \"${PROJECT_BINARY_DIR}/cmake/pc-\${kind}-\${destination}/rasterkit.pc\")
     configure_file(\"${PROJECT_BINARY_DIR}/cmake/rasterkit.pc.in\" \"\${pcFile}\" @ONLY)
     file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\"
         TYPE FILE FILES \"\${pcFile}\")"
