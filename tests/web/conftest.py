@@ -23,11 +23,26 @@ def site():
         yield served
 
 
-@pytest.fixture
-def browser():
-    """A headless Chromium of its own; the test fails if any page logged a console error."""
+@pytest.fixture(scope="module")
+def chromium():
+    """One headless Chromium for the tests of a module, each given it as just started."""
     require_tools(*REQUIRED_TOOLS)
     require_module("selenium", "python3-selenium")
     with Browser() as started:
         yield started
-        assert started.console_errors() == [], "errors in the browser's console"
+
+
+@pytest.fixture
+def reporting_browser(chromium):
+    """The module's Chromium as just started, whose console errors the test reads itself."""
+    chromium.reset()
+    yield chromium
+    chromium.reset()
+
+
+@pytest.fixture
+def browser(reporting_browser):
+    """The module's Chromium as just started; the test fails if any page logged a console
+    error."""
+    yield reporting_browser
+    assert reporting_browser.console_errors() == [], "errors in the browser's console"

@@ -79,7 +79,7 @@ def test_lighthouse_scores_100_in_each_audited_category_on_every_page(site, tmp_
 @pytest.mark.parametrize("page", PAGES)
 def test_axe_finds_no_violation(site, browser, page):
     require_npm_tools()
-    browser.driver.get(site.url(page))
+    browser.get(site.url(page))
     if page != "index.html":
         browser.wait_frames(1)
     browser.script(open(AXE).read())

@@ -13,10 +13,9 @@ import os
 
 import pytest
 
-from rktest.browser import REQUIRED_TOOLS, Browser, Site
+from rktest.browser import Site
 from rktest.images import differences
 from rktest.programs import source_path
-from rktest.tools import require_module, require_tools
 
 WEB_TEST_DIR = os.environ.get("RASTERKIT_WEB_TEST_DIR",
                               source_path("build", "web-build", "test-site"))
@@ -93,16 +92,6 @@ def test_a_full_buffer_and_one_primitive_more_match_the_native_stack(browser, pr
     # 43690 primitives fill the buffer in one draw call; one more takes a second.
     assert browser.script("return [Module._rasterkitWebFrames(), "
                           "Module._rasterkitWebDrawCalls()];") == [2, 3]
-
-
-@pytest.fixture
-def reporting_browser():
-    """Headless Chromium whose console errors the test reads itself (the browser fixture fails
-    on any)."""
-    require_tools(*REQUIRED_TOOLS)
-    require_module("selenium", "python3-selenium")
-    with Browser() as started:
-        yield started
 
 
 def test_calls_outside_the_layer_are_reported_once_with_the_drivers_message(reporting_browser):

@@ -53,10 +53,10 @@ def test_after_one_visit_every_page_loads_and_plays_with_the_server_stopped(brow
     clock, word, line = CLOCKS[0]
     browser.fix_clock(clock)
     with Site(WEB_DIR) as site:
-        browser.driver.get(site.url("index.html"))
+        browser.get(site.url("index.html"))
         wait_for_cache(browser, cache)
     # The server is gone: nothing answers at its address any more.
-    browser.driver.get(site.url("index.html"))
+    browser.get(site.url("index.html"))
     assert browser.driver.title == "rasterkit in the browser"
     browser.open(site.url("molvek.html"))
     browser.tap_drawn("t")
@@ -66,7 +66,7 @@ def test_after_one_visit_every_page_loads_and_plays_with_the_server_stopped(brow
         browser.open(site.url(name + ".html"))
         browser.wait_frames(5)
     # The root address is answered with the index page.
-    browser.driver.get(site.url(""))
+    browser.get(site.url(""))
     assert browser.driver.title == "rasterkit in the browser"
 
 
@@ -90,7 +90,7 @@ def test_a_new_build_replaces_the_old_files_at_the_next_visit(browser, tmp_path)
         var done = arguments[arguments.length - 1];
         caches.match('site.css').then(function (r) { return r.text(); }).then(done);"""
     with Site(site_dir) as site:
-        browser.driver.get(site.url("index.html"))
+        browser.get(site.url("index.html"))
         wait_for_cache(browser, old_cache)
         old_style = browser.driver.execute_async_script(cached_style)
 
@@ -99,7 +99,7 @@ def test_a_new_build_replaces_the_old_files_at_the_next_visit(browser, tmp_path)
         new_cache = rebuild_worker(site_dir, files)
         assert new_cache != old_cache
 
-        browser.driver.get(site.url("korvamin.html"))
+        browser.get(site.url("korvamin.html"))
         wait_for_cache(browser, new_cache)
         assert browser.driver.execute_async_script(cached_style) == \
             old_style + "/* the next build */\n"
@@ -135,3 +135,34 @@ def test_every_file_is_stored_compressed_beside_itself(file):
     unbrotli = subprocess.run(["brotli", "-d", "-c", path + ".br"], check=True,
                               capture_output=True).stdout
     assert unbrotli == plain
+
+
+def test_a_reset_browser_keeps_nothing_of_the_tests_before(site, reporting_browser):
+    # One Chromium serves every test of a module: what a test leaves (an installed service
+    # worker and its cache, a phone's screen, a fixed clock, a second window, console
+    # errors) is gone for the next.
+    reporting_browser.emulate(390, 844, mobile=True, touch=True, scale=3)
+    reporting_browser.fix_clock(0)  # 1970
+    reporting_browser.get(site.url("index.html"))
+    wait_for_cache(reporting_browser, precached_files(WEB_DIR)[0])
+    reporting_browser.script("console.error('left by the test before')")
+    reporting_browser.driver.switch_to.new_window("tab")
+    errors = [entry["message"] for entry in reporting_browser.reset()]
+    assert len(errors) == 1 and errors[0].endswith('"left by the test before"'), errors
+    assert reporting_browser.console_errors() == []
+
+    # A file of the site that registers no service worker itself (Chromium then asks for a
+    # favicon.ico that the site does not have: the console's error is not checked).
+    reporting_browser.get(site.url("favicon.svg"))
+    left = reporting_browser.driver.execute_async_script("""
+        var done = arguments[arguments.length - 1];
+        Promise.all([navigator.serviceWorker.getRegistrations(), caches.keys()]).then(
+            function (found) {
+                done({workers: found[0].length, caches: found[1], controlled:
+                      !!navigator.serviceWorker.controller, year: new Date().getFullYear(),
+                      width: innerWidth, touch: "ontouchstart" in window});
+            });""")
+    assert left.pop("year") > 1970  # today's, not the fixed clock's
+    assert left == {"workers": 0, "caches": [], "controlled": False, "width": 1400,
+                    "touch": False}
+    assert len(reporting_browser.driver.window_handles) == 1

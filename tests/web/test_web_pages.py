@@ -58,8 +58,7 @@ FIRST_CONTEXT = """(function () {
 def test_the_page_creates_the_context_that_glut_draws_with(site, browser, page):
     # The page creates it while the program's files arrive, as Emscripten's GLUT would for the
     # toolkit's display mode (double-buffered RGB, nothing else), and GLUT takes it over.
-    browser.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
-                                   {"source": FIRST_CONTEXT})
+    browser.add_script(FIRST_CONTEXT)
     browser.open(site.url(page))
     first = browser.script("""
         var c = window.firstContext, a = c.context.getContextAttributes();
@@ -101,7 +100,7 @@ def test_the_panel_is_written_once_a_frame_and_only_when_its_text_changes(
 
 
 def test_index_lists_the_programs_with_their_pictures(site, browser):
-    browser.driver.get(site.url("index.html"))
+    browser.get(site.url("index.html"))
     links = browser.script("""
         return Array.from(document.querySelectorAll('h2 a')).map(a => a.getAttribute('href'));""")
     assert links == [name + ".html" for name in PROGRAMS]
@@ -273,7 +272,7 @@ def test_every_file_a_page_names_is_in_the_site():
 
 @pytest.mark.parametrize("page", ["index.html", *(name + ".html" for name in PROGRAMS)])
 def test_every_file_a_page_loads_comes(site, browser, page):
-    browser.driver.get(site.url(page))
+    browser.get(site.url(page))
     if page != "index.html":
         browser.wait_frames(1)
     loaded = browser.script("""

@@ -73,8 +73,7 @@ WATCH_TOUCH_CANCELS = """
 
 def phone(browser, site, page):
     browser.emulate(*PHONE, mobile=True, touch=True, scale=3)
-    browser.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
-                                   {"source": WATCH_TOUCH_CANCELS})
+    browser.add_script(WATCH_TOUCH_CANCELS)
     browser.fix_clock(CLOCK)
     browser.open(site.url(page))
 
@@ -114,8 +113,7 @@ def test_a_guess_tapped_on_a_phone_is_scored_on_the_canvas(site, browser):
 @pytest.mark.parametrize("viewport, mobile", [(PHONE, True), ((1000, 1400), False)])
 def test_every_drawn_key_types_its_letter_at_any_scale(site, browser, viewport, mobile):
     browser.emulate(*viewport, mobile=mobile, touch=mobile, scale=3 if mobile else 1)
-    browser.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
-                                   {"source": WATCH_TOUCH_CANCELS})
+    browser.add_script(WATCH_TOUCH_CANCELS)
     browser.fix_clock(CLOCK)
     browser.open(site.url("molvek.html"))
     width = browser.box()[2]

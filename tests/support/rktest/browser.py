@@ -12,6 +12,7 @@
         browser.touch("start", (100, 200))       # real touches, as a phone sends them
         browser.frames()                        # frames the program has swapped
         browser.console_errors()                # the console's errors since the start
+        browser.reset()                         # as if just started, for the next test
     with DebugChromium() as chromium:           # for Lighthouse: chromium.port
 
 Pictures are compared with rktest.images.differences (also importable from here).
@@ -138,6 +139,8 @@ class Browser:
         self.driver.set_script_timeout(TIMEOUT)
         self.driver.set_page_load_timeout(TIMEOUT)
         self._log = []
+        self._scripts = []
+        self._origins = set()
         return self
 
     def __exit__(self, *exc):
@@ -146,15 +149,61 @@ class Browser:
         finally:
             shutil.rmtree(self.profile, ignore_errors=True)
 
+    def reset(self):
+        """Brings the browser back to its state when started, so that one Chromium serves
+        many tests (a start takes a second or more): one window, on about:blank, with no
+        emulated screen, no added page script, no key held, the console's entries dropped,
+        and the HTTP cache and every stored thing (the service worker and its caches
+        included) of each site it has shown cleared. Run after a test, it returns the
+        console's errors of that test."""
+        from selenium.webdriver.common.actions.action_builder import ActionBuilder
+
+        driver = self.driver
+        errors = self.console_errors()
+        handles = driver.window_handles
+        for handle in handles[1:]:
+            driver.switch_to.window(handle)
+            self._origins.add(_origin(driver.current_url))
+            driver.close()
+        driver.switch_to.window(handles[0])
+        self._origins.add(_origin(driver.current_url))
+        ActionBuilder(driver).clear_actions()
+        driver.get("about:blank")
+        for origin in sorted(self._origins - {None}):
+            driver.execute_cdp_cmd("Storage.clearDataForOrigin",
+                                   {"origin": origin, "storageTypes": "all"})
+        self._origins = set()
+        driver.execute_cdp_cmd("Network.clearBrowserCache", {})
+        for identifier in self._scripts:
+            driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                   {"identifier": identifier})
+        self._scripts = []
+        driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                               {"enabled": False, "maxTouchPoints": 1})
+        self.console_entries()
+        self._log = []
+        return errors
+
+    def add_script(self, source):
+        """Runs `source` in every page opened from now on (until reset), before any of the
+        page's own scripts."""
+        self._scripts.append(self.driver.execute_cdp_cmd(
+            "Page.addScriptToEvaluateOnNewDocument", {"source": source})["identifier"])
+
     def fix_clock(self, seconds):
         """Makes Date (and so the programs' time()) report `seconds` since the epoch, frozen,
-        in every page opened from now on, before any of its scripts runs."""
-        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
-                                    {"source": clock_script(seconds)})
+        in every page opened from now on (until reset), before any of its scripts runs."""
+        self.add_script(clock_script(seconds))
+
+    def get(self, url):
+        """Loads the page (its load event fired), without waiting for a program."""
+        self._origins.add(_origin(url))
+        self.driver.get(url)
 
     def open(self, url, timeout=TIMEOUT):
         """Loads the page and waits until its program has swapped its first frame."""
-        self.driver.get(url)
+        self.get(url)
         self.wait_frames(1, timeout)
 
     def frames(self):
@@ -270,6 +319,14 @@ class Browser:
     def console_errors(self):
         """The console's entries of level error (SEVERE) since the browser started."""
         return [entry for entry in self.console_entries() if entry["level"] == "SEVERE"]
+
+
+def _origin(url):
+    """The origin (scheme, host and port) of an http address, None for any other."""
+    if not url.startswith(("http://", "https://")):
+        return None
+    scheme, rest = url.split("://", 1)
+    return scheme + "://" + rest.split("/", 1)[0]
 
 
 class DebugChromium:
