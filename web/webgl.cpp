@@ -7,6 +7,7 @@
 #include <GL/glu.h>
 #include <GL/glut.h>
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 #include <webgl/webgl1.h>
 
 namespace rasterkit {
@@ -22,17 +23,23 @@ struct webVertex {
     GLubyte red, green, blue, alpha;
 };
 
+// The projection's four columns are constant attributes (set with glVertexAttrib4fv, their
+// arrays off) at locations bound before the link, not a uniform: a uniform's location is
+// asked of the driver, which waits for the link, and so would every first frame.
 constexpr GLuint positionAttribute = 0;
 constexpr GLuint colourAttribute = 1;
+constexpr GLuint projectionAttribute = 2; // the first column; the others follow it
 
-const char* const vertexShaderSource = "uniform mat4 projection;\n"
-                                       "attribute vec2 position;\n"
-                                       "attribute vec4 colour;\n"
-                                       "varying vec4 vColour;\n"
-                                       "void main() {\n"
-                                       "    vColour = colour;\n"
-                                       "    gl_Position = projection * vec4(position, 0.0, 1.0);\n"
-                                       "}\n";
+const char* const vertexShaderSource =
+    "attribute vec2 position;\n"
+    "attribute vec4 colour;\n"
+    "attribute vec4 projection0, projection1, projection2, projection3;\n"
+    "varying vec4 vColour;\n"
+    "void main() {\n"
+    "    vColour = colour;\n"
+    "    gl_Position = mat4(projection0, projection1, projection2, projection3)\n"
+    "        * vec4(position, 0.0, 1.0);\n"
+    "}\n";
 
 const char* const fragmentShaderSource = "precision mediump float;\n"
                                          "varying vec4 vColour;\n"
@@ -73,10 +80,11 @@ static int pointSize = 1;
 static GLfloat projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 static bool projectionChanged = true;
 
+static bool building = false; // whether startBuild() has begun the program
 static bool prepared = false; // whether prepare() has run, whatever its outcome
-static GLuint program = 0;    // 0 until prepared, and when the program failed to build
+static bool checked = false;  // whether the program's link status has been asked
+static GLuint program = 0;    // begun or built; 0 before, and when it failed to build
 static GLuint buffer = 0;
-static GLint projectionUniform = -1;
 
 static double frameStart = -1.0; // emscripten_get_now() at the frame's first call, -1 before
 
@@ -97,10 +105,14 @@ static bool reported[webUnsupportedKinds] = {};
 // Functions
 //----------------------------------------------------------------------------------
 
-// Marks the start of a frame at the first call after a swap.
+static void startBuild();
+
+// Marks the start of a frame at the first call after a swap, and begins the program's build
+// at the first one with a context.
 static void noteCall() {
     if (frameStart < 0.0) {
         frameStart = emscripten_get_now();
+        startBuild();
     }
 }
 
@@ -154,55 +166,85 @@ static GLuint compileShader(GLenum kind, const char* source) {
     return shader;
 }
 
+unsigned int webStartProgram(const char* vertexSource, const char* fragmentSource) {
+    const GLuint vertexShader = compileShader(GL_VERTEX_SHADER, vertexSource);
+    const GLuint fragmentShader = compileShader(GL_FRAGMENT_SHADER, fragmentSource);
+    const GLuint started = emscripten_glCreateProgram();
+    emscripten_glAttachShader(started, vertexShader);
+    emscripten_glAttachShader(started, fragmentShader);
+    emscripten_glBindAttribLocation(started, positionAttribute, "position");
+    emscripten_glBindAttribLocation(started, colourAttribute, "colour");
+    const char* const columns[4] = {"projection0", "projection1", "projection2", "projection3"};
+    for (GLuint i = 0; i < 4; i++) {
+        emscripten_glBindAttribLocation(started, projectionAttribute + i, columns[i]);
+    }
+    emscripten_glLinkProgram(started);
+    return started;
+}
+
 // Each status question waits for the driver, so the link status alone is asked when all goes
 // well; only a program that does not link has its shaders asked which of them did not
 // compile, and a shader's failure is reported in place of the link's that follows from it.
-unsigned int webBuildProgram(const char* vertexSource, const char* fragmentSource) {
-    const GLuint vertexShader = compileShader(GL_VERTEX_SHADER, vertexSource);
-    const GLuint fragmentShader = compileShader(GL_FRAGMENT_SHADER, fragmentSource);
-    GLuint built = emscripten_glCreateProgram();
-    emscripten_glAttachShader(built, vertexShader);
-    emscripten_glAttachShader(built, fragmentShader);
-    emscripten_glBindAttribLocation(built, positionAttribute, "position");
-    emscripten_glBindAttribLocation(built, colourAttribute, "colour");
-    emscripten_glLinkProgram(built);
+bool webProgramLinked(unsigned int started) {
+    GLuint shaders[2] = {0, 0};
+    GLsizei count = 0;
+    emscripten_glGetAttachedShaders(started, 2, &count, shaders);
     GLint linked = GL_FALSE;
-    emscripten_glGetProgramiv(built, GL_LINK_STATUS, &linked);
+    emscripten_glGetProgramiv(started, GL_LINK_STATUS, &linked);
     if (linked != GL_TRUE) {
         // Both shaders are asked, so that each one that does not compile is reported.
-        const bool vertexBuilt =
-            builtOrReported(vertexShader, GL_COMPILE_STATUS, emscripten_glGetShaderiv,
-                            emscripten_glGetShaderInfoLog, "the vertex shader does not compile: ");
-        const bool fragmentBuilt = builtOrReported(
-            fragmentShader, GL_COMPILE_STATUS, emscripten_glGetShaderiv,
-            emscripten_glGetShaderInfoLog, "the fragment shader does not compile: ");
-        if (vertexBuilt && fragmentBuilt) {
-            builtOrReported(built, GL_LINK_STATUS, emscripten_glGetProgramiv,
+        bool compiled = true;
+        for (GLsizei i = 0; i < count; i++) {
+            GLint type = 0;
+            emscripten_glGetShaderiv(shaders[i], GL_SHADER_TYPE, &type);
+            const char* failure = type == GL_VERTEX_SHADER
+                                      ? "the vertex shader does not compile: "
+                                      : "the fragment shader does not compile: ";
+            compiled = builtOrReported(shaders[i], GL_COMPILE_STATUS, emscripten_glGetShaderiv,
+                                       emscripten_glGetShaderInfoLog, failure) &&
+                       compiled;
+        }
+        if (compiled) {
+            builtOrReported(started, GL_LINK_STATUS, emscripten_glGetProgramiv,
                             emscripten_glGetProgramInfoLog, "the program does not link: ");
         }
-        emscripten_glDeleteProgram(built);
-        built = 0;
     }
     // The shaders go with the program: deleting them now frees them when it is deleted.
-    emscripten_glDeleteShader(vertexShader);
-    emscripten_glDeleteShader(fragmentShader);
-    return built;
+    for (GLsizei i = 0; i < count; i++) {
+        emscripten_glDeleteShader(shaders[i]);
+    }
+    if (linked != GL_TRUE) {
+        emscripten_glDeleteProgram(started);
+    }
+    return linked == GL_TRUE;
 }
 
-// Creates the program and the buffer on first use, once the window's context exists. When the
-// program does not build, that is reported once and nothing is drawn.
+unsigned int webBuildProgram(const char* vertexSource, const char* fragmentSource) {
+    const GLuint started = webStartProgram(vertexSource, fragmentSource);
+    return webProgramLinked(started) ? started : 0;
+}
+
+// Begins building the layer's program once the window's context exists: at the first call of
+// the layer, which the toolkit's start-up makes (glClearColor) right after it opened the
+// window, so that the driver compiles and links while the program starts and waits for its
+// first frame. Nothing is asked of the driver here; prepare() asks at the first draw.
+static void startBuild() {
+    if (building || emscripten_webgl_get_current_context() == 0) {
+        return;
+    }
+    building = true;
+    program = webStartProgram(vertexShaderSource, fragmentShaderSource);
+}
+
+// Uses the program and creates the buffer at the first draw, asking the driver nothing, so
+// that the first frame is drawn while the driver may still be linking.
 static void prepare() {
     if (prepared) {
         return;
     }
     prepared = true;
-    program = webBuildProgram(vertexShaderSource, fragmentShaderSource);
-    if (program == 0) {
-        return;
-    }
+    startBuild();
     emscripten_glUseProgram(program);
-    projectionUniform = emscripten_glGetUniformLocation(program, "projection");
-
     emscripten_glGenBuffers(1, &buffer);
     emscripten_glBindBuffer(GL_ARRAY_BUFFER, buffer);
     emscripten_glBufferData(GL_ARRAY_BUFFER, sizeof(vertices), nullptr, GL_STREAM_DRAW);
@@ -212,6 +254,18 @@ static void prepare() {
     emscripten_glEnableVertexAttribArray(colourAttribute);
     emscripten_glVertexAttribPointer(colourAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE,
                                      sizeof(webVertex), reinterpret_cast<const void*>(4));
+}
+
+// Asks the program's link status once, after the first draw call: a program that did not
+// build is reported with the driver's message, and nothing is drawn from then on.
+static void check() {
+    if (checked) {
+        return;
+    }
+    checked = true;
+    if (!webProgramLinked(program)) {
+        program = 0;
+    }
 }
 
 // Empties the buffer first, whatever follows, so that no path leaves it full.
@@ -227,13 +281,16 @@ void webFlush() {
         return;
     }
     if (projectionChanged) {
-        emscripten_glUniformMatrix4fv(projectionUniform, 1, GL_FALSE, projection);
+        for (GLuint i = 0; i < 4; i++) {
+            emscripten_glVertexAttrib4fv(projectionAttribute + i, projection + 4 * i);
+        }
         projectionChanged = false;
     }
     emscripten_glBufferSubData(GL_ARRAY_BUFFER, 0,
                                static_cast<GLsizeiptr>(count * sizeof(vertices[0])), vertices);
     emscripten_glDrawArrays(GL_TRIANGLES, 0, 6 * count);
     webDrawCalls++;
+    check();
 }
 
 static webVertex makeVertex(int x, int y) {

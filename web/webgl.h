@@ -9,7 +9,10 @@
 // when it is full: no count of calls writes past it. A quad fills the
 // pixels x0..x1-1, y0..y1-1; a point of size s is an s x s square placed where the native
 // stack puts it (a size-1 point at vertex (x, y) on pixel (x, y - 1)). Float colours go to the
-// nearest byte, byte colours are kept exactly.
+// nearest byte, byte colours are kept exactly. The layer's shaders are compiled and linked
+// from its first call with a context (the toolkit's start-up makes one), so that the driver
+// works on them while the program starts; their outcome is asked just after the first draw
+// call, so that nothing waits for the driver before it.
 //
 // Implemented: glBegin and glEnd of GL_QUADS and GL_POINTS, glVertex2i between them (a quad
 // whose corners go round an upright rectangle is that rectangle, any other quad its two
@@ -51,9 +54,17 @@ extern double webFrameMsTotal; // milliseconds from each frame's first call to i
 // Draws the primitives appended since the last flush and empties the buffer.
 void webFlush();
 
-// Compiles the two shaders and links them into a program, with the attributes position and
-// colour at the layer's locations; returns it, or 0 after reporting the driver's message in
-// the console when a shader does not compile or the program does not link.
+// Compiles the two shaders and begins linking them into a program, with the attributes
+// position, colour and projection0 to projection3 (the projection's columns) at the layer's
+// locations, and returns it without waiting for the driver.
+unsigned int webStartProgram(const char* vertexSource, const char* fragmentSource);
+
+// Whether a program of webStartProgram linked (waiting for the driver); when it did not, it
+// reports the driver's message in the console (each shader's that does not compile, else the
+// link's) and deletes the program.
+bool webProgramLinked(unsigned int program);
+
+// webStartProgram then webProgramLinked: the program, or 0 when it does not build.
 unsigned int webBuildProgram(const char* vertexSource, const char* fragmentSource);
 
 } // namespace rasterkit
