@@ -13,14 +13,35 @@ cmake --preset dev
 cmake --build --preset dev -j "$jobs"
 ctest --preset dev -j "$jobs"
 
-# The word-list reader under libFuzzer (clang, ASan and UBSan), for a bounded time.
+# The word-list reader under libFuzzer (clang, ASan and UBSan), for a bounded time. The fuzzer
+# runs on one core, so it runs while the sanitizer build compiles on the others; its output is
+# kept in a file and shown once it has ended, and a fault it finds fails the command there.
 fuzz_seconds=${RASTERKIT_FUZZ_SECONDS:-60}
+fuzz_log=build/fuzz-run.log
+mkdir -p build
+fuzz=
+# A failed step below ends the command: the fuzz run (a process group of its own) goes with it.
+trap '[ -z "$fuzz" ] || kill -- "-$fuzz" 2>/dev/null || true' EXIT
 if [ "$fuzz_seconds" -gt 0 ]; then
-    bash fuzz/run.sh "$fuzz_seconds"
+    setsid bash fuzz/run.sh "$fuzz_seconds" >"$fuzz_log" 2>&1 &
+    fuzz=$!
 fi
 
 # The sanitizer build: every unit and e2e test against binaries built with ASan and UBSan.
-# It runs last, so that its test summary closes the output.
+# Its tests run last, so that their summary closes the output.
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
+
+if [ -n "$fuzz" ]; then
+    status=0
+    wait "$fuzz" || status=$?
+    fuzz=
+    echo "--- fuzz/run.sh $fuzz_seconds (output in $fuzz_log) ---"
+    cat "$fuzz_log"
+    if [ "$status" -ne 0 ]; then
+        echo "fuzz/run.sh failed with status $status" >&2
+        exit "$status"
+    fi
+fi
+
 ctest --preset asan -j "$jobs"
