@@ -1,10 +1,11 @@
-// rasterkit site page: starts one program on its page and fits its canvas to the window.
+// rasterkit site page: sets up the page of one program and fits its canvas to the window.
 //
-// rasterkitStart(program, terminalRows) hands the program's canvas (id "canvas") to
-// Emscripten's GLUT, sends standard output to the terminal panel (id "terminal", when
-// terminalRows is given; otherwise it is dropped, as the program prints nothing), fits the
-// canvas to the window, sets up touch and mouse input (pointer.js), gives the canvas the
-// keyboard focus and loads PROGRAM.js.
+// The page's script after the canvas has already started the program (its context, Module
+// and PROGRAM.js). rasterkitStart(program, terminalRows) then sends the program's standard
+// output to the terminal panel (id "terminal", when terminalRows is given; otherwise it is
+// dropped, as the program prints nothing), the lines printed until then first, fits the
+// canvas to the window, sets up touch and mouse input (pointer.js) and gives the canvas the
+// keyboard focus.
 //
 // Fitting: the canvas keeps its size in pixels (the program's window) and is shown scaled,
 // with its aspect ratio, crisp (image-rendering: pixelated): at the largest whole-number scale
@@ -73,15 +74,13 @@ function rasterkitFit(canvas) {
 
 function rasterkitStart(program, terminalRows) {
   var canvas = document.getElementById("canvas");
-  var terminal = document.getElementById("terminal");
-  window.Module = {
-    canvas: canvas,
-    print: terminalRows ? rasterkitTerminal(terminal, terminalRows) : function () {},
-  };
+  var print = terminalRows
+    ? rasterkitTerminal(document.getElementById("terminal"), terminalRows)
+    : function () {};
+  window.rasterkitPrint = print;
+  (window.rasterkitEarlyLines || []).forEach(print);
+  window.rasterkitEarlyLines = [];
   rasterkitFit(canvas);
   rasterkitPointer(program, canvas);
   canvas.focus();
-  var script = document.createElement("script");
-  script.src = program + ".js";
-  document.body.appendChild(script);
 }
