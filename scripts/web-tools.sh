@@ -1,12 +1,34 @@
 #!/usr/bin/env bash
 # Installs the site's pinned npm tools (tools/web: Lighthouse CI, axe-core, puppeteer-core)
-# with npm ci from their lock file, unless tools/web/node_modules already holds exactly that
-# lock. The browser tests and scripts/site_bench.sh call it.
+# with npm ci from their lock file. They are installed once per lock, in the user's cache
+# ($XDG_CACHE_HOME, default ~/.cache: rasterkit/web-tools/DIGEST, DIGEST from the lock), as
+# installed packages are kept from one checkout to the next; tools/web/node_modules links
+# there. A checkout whose link already names that lock's installation is left as it is. The
+# browser tests and bench/site_bench.py call it.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 tools="$root/tools/web"
-if cmp -s "$tools/package-lock.json" "$tools/node_modules/.rasterkit-lock.json"; then
-    exit 0
+digest=$(sha256sum "$tools/package-lock.json" | cut -c1-16)
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/rasterkit/web-tools"
+installed="$cache/$digest"
+
+if [ ! -f "$installed/.complete" ]; then
+    # Installed beside and moved into place once complete, so that a run stopped half-way, or
+    # another checkout installing the same lock at the same time, leaves no half installation.
+    mkdir -p "$cache"
+    work=$(mktemp -d "$cache/.install-XXXXXX")
+    trap 'rm -rf "$work"' EXIT
+    cp "$tools/package.json" "$tools/package-lock.json" "$work/"
+    (cd "$work" && npm ci --no-audit --no-fund --loglevel=error)
+    touch "$work/.complete"
+    if ! mv -T "$work" "$installed" 2>/dev/null && [ ! -f "$installed/.complete" ]; then
+        rm -rf "$installed"
+        mv -T "$work" "$installed"
+    fi
 fi
-(cd "$tools" && npm ci --no-audit --no-fund --loglevel=error)
-cp "$tools/package-lock.json" "$tools/node_modules/.rasterkit-lock.json"
+
+link="$tools/node_modules"
+if [ "$(readlink "$link" 2>/dev/null)" != "$installed/node_modules" ]; then
+    rm -rf "$link"
+    ln -s "$installed/node_modules" "$link"
+fi
