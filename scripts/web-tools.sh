@@ -12,19 +12,16 @@ digest=$(sha256sum "$tools/package-lock.json" | cut -c1-16)
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/rasterkit/web-tools"
 installed="$cache/$digest"
 
-if [ ! -f "$installed/.complete" ]; then
-    # Installed beside and moved into place once complete, so that a run stopped half-way, or
-    # another checkout installing the same lock at the same time, leaves no half installation.
+if [ ! -d "$installed" ]; then
+    # Installed beside and renamed into place once complete (a rename is atomic), so that a
+    # run stopped half-way leaves no half installation; when another checkout has put the
+    # same lock in place meanwhile, the rename fails and that installation is kept.
     mkdir -p "$cache"
     work=$(mktemp -d "$cache/.install-XXXXXX")
     trap 'rm -rf "$work"' EXIT
     cp "$tools/package.json" "$tools/package-lock.json" "$work/"
     (cd "$work" && npm ci --no-audit --no-fund --loglevel=error)
-    touch "$work/.complete"
-    if ! mv -T "$work" "$installed" 2>/dev/null && [ ! -f "$installed/.complete" ]; then
-        rm -rf "$installed"
-        mv -T "$work" "$installed"
-    fi
+    mv -T "$work" "$installed" 2>/dev/null || [ -d "$installed" ]
 fi
 
 link="$tools/node_modules"

@@ -227,7 +227,8 @@ unsigned int webBuildProgram(const char* vertexSource, const char* fragmentSourc
 // Begins building the layer's program once the window's context exists: at the first call of
 // the layer, which the toolkit's start-up makes (glClearColor) right after it opened the
 // window, so that the driver compiles and links while the program starts and waits for its
-// first frame. Nothing is asked of the driver here; prepare() asks at the first draw.
+// first frame. Nothing is asked of the driver here; check() asks just after the first draw
+// call.
 static void startBuild() {
     if (building || emscripten_webgl_get_current_context() == 0) {
         return;

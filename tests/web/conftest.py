@@ -37,7 +37,6 @@ def reporting_browser(chromium):
     """The module's Chromium as just started, whose console errors the test reads itself."""
     chromium.reset()
     yield chromium
-    chromium.reset()
 
 
 @pytest.fixture

@@ -79,7 +79,6 @@ function rasterkitStart(program, terminalRows) {
     : function () {};
   window.rasterkitPrint = print;
   (window.rasterkitEarlyLines || []).forEach(print);
-  window.rasterkitEarlyLines = [];
   rasterkitFit(canvas);
   rasterkitPointer(program, canvas);
   canvas.focus();
