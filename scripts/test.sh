@@ -9,7 +9,9 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash scripts/deps.sh build test
 jobs=$(nproc)
 
-cmake --preset dev
+# The toolkit's tests run under UBSan in the sanitizer build below: the dev build's UBSan copy of
+# them would only run them twice.
+cmake --preset dev -DRASTERKIT_UBSAN_TESTS=OFF
 cmake --build --preset dev -j "$jobs"
 ctest --preset dev -j "$jobs"
 

@@ -41,7 +41,8 @@ def run(path, **env):
     return done.returncode, done.stdout, steps
 
 
-DEV = ["deps.sh build test", "cmake --preset dev", "cmake --build --preset dev -j {jobs}",
+DEV = ["deps.sh build test", "cmake --preset dev -DRASTERKIT_UBSAN_TESTS=OFF",
+       "cmake --build --preset dev -j {jobs}",
        "ctest --preset dev -j {jobs}"]
 
 
