@@ -17,8 +17,10 @@ RECORD = '#!/bin/sh\necho "$(basename "$0") $*" >> "$STEPS"\n'
 TOOL = RECORD + 'echo "$(basename "$0") $*"\n'
 
 
-def scratch_tree(path, fuzz, cmake_fails_on=None):
-    """A tree with a copy of test.sh and stubs; fuzz is fuzz/run.sh's body."""
+def scratch_tree(path, fuzz, cmake_fails_on=None, fail_after=None):
+    """A tree with a copy of test.sh and stubs; fuzz is fuzz/run.sh's body. cmake fails when
+    its arguments hold cmake_fails_on, once the shell condition fail_after holds (waited for
+    at most 20 s)."""
     for folder in ("scripts", "fuzz", "bin"):
         (path / folder).mkdir()
     shutil.copy(source_path("scripts", "test.sh"), path / "scripts" / "test.sh")
@@ -26,7 +28,9 @@ def scratch_tree(path, fuzz, cmake_fails_on=None):
     (path / "fuzz" / "run.sh").write_text(RECORD + fuzz)
     cmake = TOOL
     if cmake_fails_on:
-        cmake += f'case "$*" in *"{cmake_fails_on}"*) exit 2;; esac\n'
+        wait = f"for i in $(seq 400); do {fail_after} && break; sleep 0.05; done; " \
+            if fail_after else ""
+        cmake += f'case "$*" in *"{cmake_fails_on}"*) {wait}exit 2;; esac\n'
     for tool, body in (("cmake", cmake), ("ctest", TOOL)):
         (path / "bin" / tool).write_text(body)
         (path / "bin" / tool).chmod(0o755)
@@ -83,9 +87,11 @@ def test_a_fault_the_fuzzer_finds_fails_the_command_before_the_sanitizer_tests(t
 
 
 def test_a_failed_sanitizer_build_ends_the_fuzz_run_with_the_command(tmp_path):
-    # The fuzz run's shell and its child (the fuzzer) write their process ids, then wait.
-    scratch_tree(tmp_path, 'echo $$ > "$STEPS.pids"\nsleep 60 & echo $! >> "$STEPS.pids"\n'
-                 'wait\necho "not ended" >> "$STEPS"\n', cmake_fails_on="--build --preset asan")
+    # The fuzz run's shell and its child (the fuzzer) write their process ids, then wait; the
+    # build fails once both run, as it would on a machine busy enough to start them first.
+    scratch_tree(tmp_path, 'echo $$ > "$STEPS.pids.new"\nsleep 60 & echo $! >> "$STEPS.pids.new"\n'
+                 'mv "$STEPS.pids.new" "$STEPS.pids"\nwait\necho "not ended" >> "$STEPS"\n',
+                 cmake_fails_on="--build --preset asan", fail_after='[ -e "$STEPS.pids" ]')
     status, output, steps = run(tmp_path)
     assert status == 2, output
     assert "not ended" not in steps  # not waited for
