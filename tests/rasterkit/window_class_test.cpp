@@ -42,6 +42,40 @@ INSTANTIATE_TEST_SUITE_P(Titles, WindowClassNames,
                                                    "\xc3\x89t\xc3\x89"},
                                          NamesCase{"", "", ""}));
 
+// Every letter of the alphabet, written out, and every other byte: a bound of the letter range
+// that is one off keeps a capital (or lowers a neighbour such as '@', '[', '`' or '{').
+TEST(WindowClassNames, LowersEveryCapitalAndNoOtherByte) {
+    char instance[rasterkit::windowClassSize];
+    char windowClass[rasterkit::windowClassSize];
+    rasterkit::windowClassNames("ABCDEFGHIJKLMNOPQRSTUVWXYZ", instance, windowClass);
+    EXPECT_STREQ(instance, "abcdefghijklmnopqrstuvwxyz");
+    EXPECT_STREQ(windowClass, "Abcdefghijklmnopqrstuvwxyz");
+    rasterkit::windowClassNames("abcdefghijklmnopqrstuvwxyz", instance, windowClass);
+    EXPECT_STREQ(instance, "abcdefghijklmnopqrstuvwxyz");
+    EXPECT_STREQ(windowClass, "Abcdefghijklmnopqrstuvwxyz");
+
+    const std::string capitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const std::string small = "abcdefghijklmnopqrstuvwxyz";
+    for (int byte = 1; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        if (capitals.find(c) != std::string::npos) {
+            continue;
+        }
+        // The byte after a marker that is no letter, so that only the instance rule applies to
+        // it; first, so that the class's capital applies to it.
+        const char inside[] = {'.', c, '\0'};
+        rasterkit::windowClassNames(inside, instance, windowClass);
+        EXPECT_EQ(instance[1], c) << "byte " << byte;
+        EXPECT_EQ(windowClass[1], c) << "byte " << byte;
+        const char first[] = {c, '\0'};
+        rasterkit::windowClassNames(first, instance, windowClass);
+        EXPECT_EQ(instance[0], c) << "byte " << byte;
+        const std::size_t letter = small.find(c);
+        const char expectedFirst = letter == std::string::npos ? c : capitals[letter];
+        EXPECT_EQ(windowClass[0], expectedFirst) << "byte " << byte;
+    }
+}
+
 TEST(WindowClassNames, LongTitlesAreCutToSixtyThreeCharacters) {
     const std::string title(100, 'Q');
     char instance[rasterkit::windowClassSize];
