@@ -2,6 +2,8 @@
 without a terminal and without their output in the session's log, while started by name they
 print as ever), the icons drawn from the programs' tables, the manual pages and the molvek
 launcher."""
+import datetime
+import email.utils
 import gzip
 import os
 import re
@@ -17,7 +19,7 @@ from rktest.dumps import (ARRAY_LINE, LISTING_LINES, MOLVEK_DUMP, OPENED, RESET,
                           molvek_dumps, zembrix_listing)
 from rktest.programs import PROGRAMS
 from rktest.images import assert_same
-from rktest.tools import require_tools
+from rktest.tools import require_module, require_tools
 
 # A stand-in for the real word game: prints its working directory and its arguments, each ended
 # by a NUL byte.
@@ -129,6 +131,49 @@ def test_desktop_entry_names_the_window_class_and_its_category(prefix, program):
     assert categories[0] == category
     # A demonstration screen is no raster graphics editor.
     assert "RasterGraphics" not in categories and "Graphics" not in categories
+
+
+# The keys that the Desktop Entry Specification gives a list of strings, each ended by ';'.
+# desktop-file-validate takes "demo,raster,toolkit;" as one keyword: so a list is read here as
+# the specification reads it, and each item must be one word or phrase.
+LIST_KEYS = {"Keywords", "Categories", "MimeType", "OnlyShowIn", "NotShowIn", "Actions",
+             "Implements"}
+
+
+@pytest.mark.parametrize("program", sorted(PROGRAMS))
+def test_desktop_entry_lists_are_lists_of_single_items(prefix, program):
+    entry = ps.desktop_entry(
+        os.path.join(prefix, f"share/applications/{ps.app_id(program)}.desktop"))
+    lists = {key: value for key, value in entry.items() if key.split("[")[0] in LIST_KEYS}
+    assert {"Keywords", "Categories"} <= lists.keys()
+    for key, value in lists.items():
+        assert value.endswith(";"), (key, value)
+        items = value[:-1].split(";")
+        for item in items:
+            assert item.strip() == item and item, (key, value)
+            assert not re.search(r"[,|/]", item), f"{key}: {item!r} holds another separator"
+        assert len(set(items)) == len(items), (key, value)
+    # Keywords are words a user types, several of them; categories are registered names.
+    assert len(lists["Keywords"][:-1].split(";")) >= 2
+    for category in lists["Categories"][:-1].split(";"):
+        assert re.fullmatch(r"[A-Za-z0-9-]+", category), category
+
+
+@pytest.mark.parametrize("program", sorted(PROGRAMS))
+def test_metainfo_releases_are_the_changelogs(prefix, program):
+    """Each release the metainfo lists is an entry of the Debian changelog, with its version and
+    the date of its trailer line (in UTC), newest first, and no entry is missing."""
+    changelog_format = require_module("debian.changelog", "python3-debian")
+    with open(os.path.join(ps.SOURCE_DIR, "packaging/debian/changelog")) as f:
+        changelog = changelog_format.Changelog(f.read(), strict=True)
+    expected = [(str(block.version),
+                 email.utils.parsedate_to_datetime(block.date).astimezone(
+                     datetime.timezone.utc).strftime("%Y-%m-%d"))
+                for block in changelog]
+    path = os.path.join(prefix, f"share/metainfo/{ps.app_id(program)}.metainfo.xml")
+    releases = [(r.get("version"), r.get("date"))
+                for r in ElementTree.parse(path).getroot().iter("release")]
+    assert releases == expected
 
 
 @pytest.mark.parametrize("program", sorted(PROGRAMS))

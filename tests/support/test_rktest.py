@@ -70,9 +70,9 @@ def test_molvek_dumps_are_the_complete_ones_after_each_reset():
 def test_zembrix_listing_reads_positions_and_sizes_and_refuses_other_lines():
     lines = ([b"pipe[%d] = %d" % (i, 1000 + 300 * i) for i in range(32)]
              + [b"pipeSize[%d] = %d" % (i, 1 + i % 3) for i in range(32)])
-    xs, sizes = dumps.zembrix_listing(lines)
-    assert xs[:2] == [1000, 1300] and xs[31] == 10300
-    assert sizes[:4] == [1, 2, 3, 1]
+    xs, sizes = dumps.zembrix_listing(lines + [b"ARRAY (5) = [1 1 1 1 1]"])
+    assert xs == [1000 + 300 * i for i in range(32)]
+    assert sizes == [1 + i % 3 for i in range(32)]
     with pytest.raises(AssertionError):
         dumps.zembrix_listing(lines[:5] + [b"pipe[6] = 2800"] + lines[6:])
 
@@ -308,8 +308,13 @@ DUMP = dumps.molvek_dump(2, [42, 27, 68, 31, 18], "apple", "pap", 7, 3)
     DUMP.replace(b"Word Line: 7", b"Word Line: x"),
     DUMP.replace(b"42 \n", b"42\n", 1),
     b"\x1b[2J" + DUMP,
+    DUMP.replace(b"Index: 3\n", b""),                 # one line short: no index
+    DUMP.replace(b"Row 2\n", b""),                    # one line short: no row
+    DUMP + b"Index: 3\n",                             # one line long
+    DUMP.replace(b"Word: apple\n", b"Word: apple\nWord: apple\n"),
 ], ids=["29 cells", "31 cells", "capital", "short word", "long input", "no last newline",
-        "line not a number", "no blank after a cell", "screen reset inside"])
+        "line not a number", "no blank after a cell", "screen reset inside", "no index line",
+        "no row line", "index twice", "word twice"])
 def test_a_malformed_molvek_dump_is_refused(text):
     assert dumps.MOLVEK_DUMP.fullmatch(DUMP)
     assert not dumps.MOLVEK_DUMP.fullmatch(text)
@@ -322,6 +327,7 @@ def test_molvek_dumps_leave_out_an_unfinished_last_dump():
     assert dumps.molvek_dumps(DUMP) == []
 
 
+ARRAY = b"ARRAY (5) = [1 1 1 1 1]"
 LISTING = ([b"pipe[%d] = %d" % (i, 1000 + 300 * i) for i in range(32)]
            + [b"pipeSize[%d] = %d" % (i, 1 + i % 3) for i in range(32)])
 
@@ -333,8 +339,14 @@ LISTING = ([b"pipe[%d] = %d" % (i, 1000 + 300 * i) for i in range(32)]
     LISTING[:3] + [b"pipe[3] = 1900 "] + LISTING[4:],
     [b"ARRAY (5) = [1 1 1 1 1]"] + LISTING[1:],
     LISTING[32:] + LISTING[:32],
+    # One line short where each part ends, the array lines coming on at once as they do.
+    LISTING[:31] + LISTING[32:] + [ARRAY],
+    LISTING[:63] + [ARRAY],
+    # One line long: a 33rd position or size.
+    LISTING[:32] + [b"pipe[32] = 10600"] + LISTING[32:],
+    LISTING + [b"pipeSize[32] = 1"],
 ], ids=["63 lines", "size index out of order", "negative", "trailing blank", "array line",
-        "sizes first"])
+        "sizes first", "31 positions", "31 sizes", "33 positions", "33 sizes"])
 def test_a_wrong_zembrix_listing_is_refused(lines):
     assert dumps.zembrix_listing(LISTING)
     with pytest.raises(AssertionError):

@@ -45,8 +45,8 @@ def lines_of(buffer):
 
 
 def zembrix_listing(lines):
-    """pipeX and pipeSize from the first 64 listing lines; fails on any other line, or when
-    fewer than 64 lines came."""
+    """pipeX and pipeSize from the first 64 listing lines; fails on any other line, when
+    fewer than 64 lines came, or when the line after them is a listing line too."""
     assert len(lines) >= LISTING_LINES, f"{len(lines)} listing lines, not {LISTING_LINES}"
     xs, sizes = [], []
     for i in range(32):
@@ -57,4 +57,8 @@ def zembrix_listing(lines):
         m = re.fullmatch(rb"pipeSize\[(\d+)\] = (\d+)", lines[32 + i])
         assert m and int(m.group(1)) == i, f"line {32 + i}: {lines[32 + i]!r}"
         sizes.append(int(m.group(2)))
+    # The line after the listing, where there is one, is no 65th listing line.
+    after = lines[LISTING_LINES:LISTING_LINES + 1]
+    assert not any(re.match(rb"pipe(Size)?\[", line) for line in after), \
+        f"line {LISTING_LINES} continues the listing: {after[0]!r}"
     return xs, sizes
