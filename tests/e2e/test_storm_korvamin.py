@@ -5,7 +5,7 @@ one pixel for pixel, the process must keep running and drawing, and no sanitizer
 """
 import pytest
 
-from rktest import programs, storm
+from rktest import images, programs, storm
 from rktest.process import is_sanitized
 
 
@@ -14,12 +14,13 @@ def test_frame_never_changes(program):
         pytest.skip("key storms run against the sanitizer build")
     prog = program("korvamin")
     prog.find_window()
-    first = prog.screenshot_when(lambda s: s.getpixel((700, 100)) == (255, 255, 255)).tobytes()
+    shown = prog.screenshot_when(lambda s: s.getpixel((700, 100)) == (255, 255, 255))
+    first = shown.tobytes()
     prog.focus()
 
     def check(batch):
         prog.check_running()
-        assert prog.screenshot().tobytes() == first, f"after batch {batch}"
+        images.assert_same(prog.screenshot(), shown, f"the screen after batch {batch}")
 
     def redraw(batch):
         # Every fourth batch: a frame must be drawn anew after the window is mapped.

@@ -157,7 +157,7 @@ def test_player_rests_and_pair_zero_stops_the_course(running):
     time.sleep(0.5)
     prog.read_output(timeout=0.2)
     later = prog.screenshot()
-    assert later.tobytes() == shot.tobytes()
+    images.assert_same(later, shot, "the stopped picture a while later")
     assert set(lines_of(prog.buffer)[LISTING_LINES:]) == {ARRAY_LINE}
 
 

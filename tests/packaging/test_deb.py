@@ -11,6 +11,7 @@ import subprocess
 import pytest
 
 import packaging_support as ps
+from rktest import digests
 from rktest.programs import PROGRAMS, TIMEOUT
 from rktest.tools import require_module, require_tools
 from rktest.waiting import poll
@@ -281,9 +282,8 @@ def test_dev_package_holds_the_toolkit_with_its_documents(dev_package):
 
 def test_dev_package_holds_the_guide_and_the_example_as_they_are_in_the_sources(dev_package):
     for installed, source in ps.DEV_GUIDE.items():
-        with open(dev_package.path(f"{ps.DEV_DOC_DIR}/{installed}"), "rb") as packaged, \
-                open(os.path.join(ps.SOURCE_DIR, source), "rb") as original:
-            assert packaged.read() == original.read(), installed
+        digests.assert_same_files(dev_package.path(f"{ps.DEV_DOC_DIR}/{installed}"),
+                                  os.path.join(ps.SOURCE_DIR, source), installed)
 
 
 def pkg_config(package, *args):
@@ -313,9 +313,8 @@ def test_dev_package_requires_and_depends_on_the_toolkits_dependencies(dev_packa
 
 def test_dev_package_has_the_copyright_file_and_changelog_of_the_games(dev_package, package):
     for document in ["copyright", "changelog.gz"]:
-        with open(dev_package.path(f"share/doc/{DEV_PACKAGE}/{document}"), "rb") as dev, \
-                open(package.path(f"share/doc/{PACKAGE}/{document}"), "rb") as games:
-            assert dev.read() == games.read(), document
+        digests.assert_same_files(dev_package.path(f"share/doc/{DEV_PACKAGE}/{document}"),
+                                  package.path(f"share/doc/{PACKAGE}/{document}"), document)
 
 
 def test_dev_package_depends_names_the_package_of_every_library_a_consumer_links(dev_package):

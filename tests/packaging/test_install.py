@@ -17,6 +17,7 @@ import pytest
 import packaging_support as ps
 from rktest.dumps import (ARRAY_LINE, LISTING_LINES, MOLVEK_DUMP, OPENED, RESET, lines_of,
                           molvek_dumps, zembrix_listing)
+from rktest import digests
 from rktest.programs import PROGRAMS
 from rktest.images import assert_same
 from rktest.tools import require_module, require_tools
@@ -49,9 +50,8 @@ def test_installs_exactly_the_expected_files_with_their_modes(prefix):
 
 
 def test_word_list_is_the_bundled_one(prefix):
-    with open(os.path.join(prefix, "share/molvek/wordlist.txt"), "rb") as installed, \
-            open(os.path.join(ps.SOURCE_DIR, "molvek", "wordlist.txt"), "rb") as bundled:
-        assert installed.read() == bundled.read()
+    digests.assert_same_files(os.path.join(prefix, "share/molvek/wordlist.txt"),
+                              os.path.join(ps.SOURCE_DIR, "molvek", "wordlist.txt"))
 
 
 @pytest.mark.parametrize("program", sorted(PROGRAMS))

@@ -10,6 +10,7 @@ import tarfile
 import pytest
 
 import packaging_support as ps
+from rktest import digests
 
 PACKAGES = ("rasterkit-games", "librasterkit-dev")
 
@@ -56,10 +57,9 @@ def second_run(tmp_path_factory):
 
 @pytest.mark.parametrize("name", PACKAGES)
 def test_a_second_run_elsewhere_writes_the_same_bytes(second_run, name):
-    with open(os.path.join(ps.PACKAGE_DIR, deb_name(name)), "rb") as first, \
-            open(os.path.join(second_run, deb_name(name)), "rb") as second:
-        assert first.read() == second.read(), \
-            f"{name}: run diffoscope on the two packages to see what differs"
+    # The first differing offset, at once; diffoscope on the two packages shows what it is.
+    digests.assert_same_files(os.path.join(second_run, deb_name(name)),
+                              os.path.join(ps.PACKAGE_DIR, deb_name(name)), name)
 
 
 def ar_members(path):

@@ -8,7 +8,7 @@ import pytest
 from PIL import Image
 from Xlib import X
 
-from rktest import dumps, images, tables
+from rktest import digests, dumps, images, tables
 from rktest.browser import Browser
 from rktest.process import Drain, Program, sanitizer_report
 from rktest.tools import missing_tools, require_module, require_tools
@@ -391,3 +391,33 @@ def test_console_errors_are_the_severe_entries_and_are_kept():
 ])
 def test_sanitizer_reports_are_told_from_other_errors(errors, reported):
     assert (sanitizer_report(errors) is not None) == reported
+
+
+# --- large bytes: the first difference, at once -----------------------------------------------
+
+@pytest.mark.parametrize("got, want, at", [
+    (b"", b"", None),
+    (b"abc", b"abc", None),
+    (b"abc", b"abd", 2),
+    (b"xbc", b"abc", 0),
+    (b"ab", b"abc", 2),
+    (b"abc", b"ab", 2),
+    (bytes(5_000_000) + b"\x01", bytes(5_000_001), 5_000_000),
+    (bytes(1_000_000) + b"\x01" + bytes(10), bytes(1_000_011), 1_000_000),
+])
+def test_first_difference_is_the_offset_of_the_first_unequal_byte(got, want, at):
+    assert digests.first_difference(got, want) == at
+
+
+def test_different_bytes_are_reported_by_length_digest_and_offset():
+    want = bytes(range(256)) * 4096
+    got = want[:300_000] + b"\xff" + want[300_001:]
+    digests.assert_same_bytes(want, bytes(want))
+    with pytest.raises(AssertionError) as raised:
+        digests.assert_same_bytes(got, want, "package")
+    message = str(raised.value)
+    assert message.startswith("package differ at offset 300000: got 1048576 bytes, sha256 ")
+    assert "[d8 d9 da db dc dd de df ff e1 e2 e3 e4 e5 e6 e7]" in message
+    assert "[d8 d9 da db dc dd de df e0 e1 e2 e3 e4 e5 e6 e7]" in message
+    with pytest.raises(AssertionError, match="at offset 3: got 3 bytes"):
+        digests.assert_same_bytes(b"abc", b"abcd")
