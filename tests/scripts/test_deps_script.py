@@ -122,3 +122,80 @@ def test_an_unknown_list_is_refused(tmp_path):
     assert done.returncode == 2
     assert "No package list 'nonsense'" in done.stderr
     assert apt == []
+
+
+# --- who runs apt-get: root itself, anyone else through sudo ------------------------------------
+
+ID = """#!/bin/sh
+[ "$1" = -u ] && echo "$STUB_UID" && exit 0
+exec /usr/bin/id "$@"
+"""
+LOGGING_SUDO = """#!/bin/sh
+echo "sudo $*" >>"$STUB_LOG"
+exec "$@"
+"""
+
+
+def path_without(tmp_path, *left_out):
+    """A PATH directory of links to every command of the system's own directories but those
+    named: a machine where they are not installed."""
+    system = tmp_path / "system-bin"
+    system.mkdir()
+    for directory in ("/usr/local/bin", "/usr/bin", "/bin", "/usr/sbin", "/sbin"):
+        if not os.path.isdir(directory):
+            continue
+        for name in os.listdir(directory):
+            if name not in left_out and not (system / name).exists():
+                (system / name).symlink_to(os.path.join(directory, name))
+    return str(system)
+
+
+@pytest.mark.parametrize("uid, sudo, status, apt_prefix, said", [
+    # The README's bare root: root, and no sudo installed there.
+    ("0", None, 0, "", ""),
+    ("0", LOGGING_SUDO, 0, "", ""),
+    ("1000", LOGGING_SUDO, 0, "sudo ", ""),
+    ("1000", None, 1, None, "needs root or sudo"),
+], ids=["root without sudo", "root with sudo", "user with sudo", "user without sudo"])
+def test_root_runs_apt_itself_and_a_user_through_sudo(tmp_path, uid, sudo, status, apt_prefix,
+                                                     said):
+    stubs = tmp_path / "stubs"
+    stubs.mkdir()
+    for name, text in (("dpkg-query", DPKG_QUERY), ("apt-get", APT_GET), ("id", ID),
+                       ("sudo", sudo)):
+        if text is not None:
+            (stubs / name).write_text(text)
+            (stubs / name).chmod(0o755)
+    packages = build_list()
+    (tmp_path / "status").write_text("".join(f"{p} {INSTALLED}\n" for p in packages[1:]))
+    log = tmp_path / "apt.log"
+    env = {"PATH": f"{stubs}:{path_without(tmp_path, 'sudo')}", "STUB_UID": uid,
+           "STUB_STATUS": str(tmp_path / "status"), "STUB_LOG": str(log), "HOME": str(tmp_path)}
+    done = subprocess.run(["bash", DEPS, "build"], env=env, capture_output=True, text=True,
+                          timeout=TIMEOUT)
+    assert done.returncode == status, done.stderr
+    assert said in done.stderr
+    apt = log.read_text().splitlines() if log.exists() else []
+    if apt_prefix is None:
+        assert apt == []
+    else:
+        # sudo, where it is used, runs apt-get; the stub apt-get logs its own arguments after.
+        install = f"install -y -qq --no-install-recommends {packages[0]}"
+        if apt_prefix:
+            assert apt == ["sudo apt-get update -qq", "update -qq",
+                           "sudo env DEBIAN_FRONTEND=noninteractive apt-get "
+                           + install, install]
+        else:
+            assert apt == ["update -qq", install]
+
+
+def test_without_a_list_it_installs_what_build_and_test_miss(tmp_path):
+    with open(source_path("scripts", "packages-test.txt"), encoding="utf-8") as f:
+        tests = [line.strip() for line in f if line.strip() and not line.startswith("#")]
+    statuses = {p: INSTALLED for p in build_list() + tests}
+    missing = [build_list()[0], tests[0], tests[-1]]
+    for package in missing:
+        del statuses[package]
+    done, apt = run_deps(tmp_path, statuses)
+    assert done.returncode == 0, done.stderr
+    assert apt == ["update -qq", "install -y -qq --no-install-recommends " + " ".join(missing)]
