@@ -18,11 +18,14 @@
 // The page's touch and mouse input reaches the program the same way, through
 // Module.rasterkitKeyDown(code) and Module.rasterkitKeyUp(code): one press or release, given
 // to the callbacks only once the frame of the event before has been drawn, so that each has a
-// frame of its own as a key's has.
+// frame of its own as a key's has. Module.rasterkitKeyCode(name) gives the code of a key named
+// as a page's button names it in data-key: a letter of the key table ("a" to "z"), "enter" or
+// "erase" (backspace); for any other name it gives null and reports the name in the console,
+// once for each name. The names of the page's buttons are checked once the program starts.
 mergeInto(LibraryManager.library, {
   rasterkitWebKeys__deps: ['$GLUT', '$Browser'],
-  rasterkitWebKeys: function() {
-    var backspace = 8, tab = 9;
+  rasterkitWebKeys: function(tableCodes, tableCount) {
+    var backspace = 8, tab = 9, enter = 13;
     var scrolling = [32, 33, 34, 35, 36, 37, 38, 39, 40];  // space, Page, End, Home, arrows
     var held = {};
     var pending = [], waiting = false;
@@ -111,6 +114,27 @@ mergeInto(LibraryManager.library, {
       if (document.visibilityState === 'hidden') releaseAll();
     });
 
+    // The toolkit's key table (keyCodes), the one list of the keys a program can read.
+    var table = [];
+    for (var i = 0; i < tableCount; i++) table.push(HEAPU8[tableCodes + i]);
+    var reported = {};
+    function keyCode(name) {
+      var code = name === 'enter' ? enter
+        : name === 'erase' ? backspace
+        : name.length === 1 && name.charCodeAt(0) > 32 ? name.charCodeAt(0) : null;
+      if (code !== null && table.indexOf(code) >= 0) return code;
+      if (!(name in reported)) {
+        reported[name] = true;
+        console.error('rasterkit: data-key "' + name + '" is no key of the toolkit\'s key ' +
+                      'table (a letter a to z, enter or erase)');
+      }
+      return null;
+    }
+    Array.prototype.forEach.call(document.querySelectorAll('button[data-key]'), function(b) {
+      keyCode(b.dataset.key);
+    });
+
+    Module['rasterkitKeyCode'] = keyCode;
     Module['rasterkitKeyDown'] = function(code) {
       queue(true, code);
     };

@@ -5,12 +5,14 @@
 // callbacks with code 8, which Emscripten's GLUT leaves out; the keys for the program only
 // while its canvas (or nothing) has the focus; Tab left to the browser; no page scrolling by
 // keys; every held key released when the page loses the focus; and the page's entry points for
-// keys from touch and mouse (Module.rasterkitKeyDown, Module.rasterkitKeyUp).
+// keys from touch and mouse (Module.rasterkitKeyDown, Module.rasterkitKeyUp), with the names of
+// the toolkit's key table for the page's buttons (Module.rasterkitKeyCode).
 #pragma once
 
 //----------------------------------------------------------------------------------
 // Functions
 //----------------------------------------------------------------------------------
 
-// Adds the key listeners to the page's window and the key entry points to Module (glut_keys.js).
-extern "C" void rasterkitWebKeys();
+// Adds the key listeners to the page's window and the key entry points to Module (glut_keys.js),
+// which name the keys of the table of `count` character codes at `codes`.
+extern "C" void rasterkitWebKeys(const unsigned char* codes, int count);

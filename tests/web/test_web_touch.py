@@ -195,3 +195,48 @@ def test_zembrix_lifts_while_any_finger_is_down(site, browser):
     fallen, fell = poll(lambda: sprite_top(browser), seen_and(lambda top: top > released + 10))
     assert fell, (released, fallen)
     no_touch_messages(browser)
+
+
+def set_button_key(browser, button, name):
+    """Names the key `name` in the data-key of the page's button now naming `button`."""
+    browser.script("""
+        var b = document.querySelector('button[data-rk-test="' + arguments[0] + '"]') ||
+            document.querySelector('button[data-key="' + arguments[0] + '"]');
+        b.dataset.rkTest = arguments[0];
+        b.dataset.key = arguments[1];""", button, name)
+
+
+def test_a_button_gives_any_key_of_the_key_table_and_reports_other_names_once(
+        site, reporting_browser):
+    # molvek's Enter button renamed, key by key, to every letter of the toolkit's key table:
+    # each tap types that letter, as the native program's keyboard does.
+    browser = reporting_browser
+    browser.fix_clock(CLOCK)
+    browser.open(site.url("molvek.html"))
+    button = browser.driver.find_element(By.CSS_SELECTOR, 'button[data-key="enter"]')
+    erase = browser.driver.find_element(By.CSS_SELECTOR, 'button[data-key="erase"]')
+    for start in range(0, 26, 5):
+        letters = "abcdefghijklmnopqrstuvwxyz"[start:start + 5]
+        for count, letter in enumerate(letters, 1):
+            set_button_key(browser, "enter", letter)
+            button.click()
+            typed = (letters[:count] + "     ")[:5 if start else count]
+            wait_dump(browser, dump(1, [], WORD, typed, LINE, count))
+        for count in reversed(range(len(letters))):
+            erase.click()
+            wait_dump(browser, dump(1, [], WORD, (letters[:count] + "     ")[:5], LINE, count))
+    # Names that are no key of the table give the program nothing, and each is reported in the
+    # console once, however often its button is tapped; the table's keys still work after them.
+    unknown = ["T", "space", "backspace", "1", ""]
+    for name in unknown:
+        set_button_key(browser, "enter", name)
+        button.click()
+        button.click()
+    set_button_key(browser, "enter", "q")
+    button.click()
+    wait_dump(browser, dump(1, [], WORD, "q    ", LINE, 1))
+    errors = [e["message"] for e in browser.console_errors()]
+    for name in unknown:
+        assert len([m for m in errors if f'data-key \\"{name}\\" is no key' in m]) == 1, \
+            (name, errors)
+    assert len(errors) == len(unknown), errors

@@ -2,10 +2,12 @@
 //
 // rasterkitPointer(program, canvas) sets up, through pointer events (a finger, a pen or the
 // mouse alike):
+// - every program: a button with data-key, clicked or tapped, gives the program that key's press
+//   and then its release, without taking the focus from the canvas; data-key names a key of
+//   the toolkit's key table, a letter "a" to "z", "enter" or "erase" (Module.rasterkitKeyCode,
+//   which reports any other name in the console);
 // - molvek: a press on a key of the keyboard the game draws (rasterkitMolvekKeyboard, written
-//   at build time from the game's own tables) types that letter: the key's press and then its
-//   release. The buttons with data-key (enter and erase) give their code the same way when
-//   they are clicked or tapped, without taking the focus from the canvas;
+//   at build time from the game's own tables) types that letter the same way;
 // - zembrix: while any finger (or the mouse button) is down on the canvas, z is held; it is
 //   released when the last one lets go;
 // - every program: touches on the canvas neither scroll nor zoom the page (touch-action: none
@@ -17,8 +19,6 @@
 // each event with a frame of its own. A press point in CSS pixels is taken back to window
 // pixels through the canvas's shown scale.
 "use strict";
-
-var rasterkitKeyCodes = {enter: 13, erase: 8};
 
 function rasterkitPointer(program, canvas) {
   ["touchstart", "touchmove", "touchend", "touchcancel"].forEach(function (type) {
@@ -50,12 +50,13 @@ function rasterkitPointer(program, canvas) {
   }
 
   Array.prototype.forEach.call(document.querySelectorAll("button[data-key]"), function (button) {
-    var code = rasterkitKeyCodes[button.dataset.key];
     button.addEventListener("mousedown", function (event) {
       event.preventDefault();  // the canvas keeps the focus, and with it the keys
     });
     button.addEventListener("click", function () {
-      tap(code);
+      var code = window.Module && Module.rasterkitKeyCode &&
+        Module.rasterkitKeyCode(button.dataset.key);
+      if (typeof code === "number") tap(code);
     });
   });
 
