@@ -1,5 +1,6 @@
 # The programs' table, programs.json at the top of the tree: one row per program, read here for
 # the build, the install rules and the browser pages, and by scripts/run.sh and rktest.programs.
+# Its fields are described in programs.schema.json, which the table names.
 #
 #   RASTERKIT_PROGRAMS                      the programs' names, in the table's order
 #   rasterkit_program_get(NAME FIELD... OUT) the value of a field of NAME's row ("" if absent);

@@ -1,6 +1,7 @@
 """The table of programs (programs.json) against the tree: every program folder has its row
 and every row its folder and its own files, and the facts the programs' sources hold
 themselves (the window's title and size, the clear colour) are the row's."""
+import copy
 import glob
 import json
 import os
@@ -9,10 +10,23 @@ import re
 import pytest
 
 from rktest.programs import PROGRAMS, SOURCE_DIR, TABLE, read_table
+from rktest.tools import require_module
 
-FIELDS = {"name": str, "title": str, "size": list, "position": list, "clear": list,
-          "continuous": bool, "icon_size": int, "terminal": bool, "category": str,
-          "summary": str, "play": str, "screenshot_alt": str, "web_label": str}
+SCHEMA = os.path.join(SOURCE_DIR, "programs.schema.json")
+
+
+def validator():
+    """A validator of the table's schema (programs.schema.json), itself checked first."""
+    jsonschema = require_module("jsonschema", "python3-jsonschema")
+    with open(SCHEMA) as f:
+        schema = json.load(f)
+    jsonschema.Draft202012Validator.check_schema(schema)
+    return jsonschema.Draft202012Validator(schema)
+
+
+def table():
+    with open(TABLE) as f:
+        return json.load(f)
 
 
 def source(name, pattern):
@@ -34,19 +48,46 @@ def own_files(name):
             f"packaging/man/{name}.6", f"web/site/help/{name}.html", f"docs/{name}.png"]
 
 
-def test_rows_have_every_field_and_one_name_each():
-    with open(TABLE) as f:
-        rows = json.load(f)["programs"]
-    names = [row["name"] for row in rows]
+def test_table_names_its_schema_and_follows_it():
+    rows = table()
+    assert rows["$schema"] == os.path.relpath(SCHEMA, os.path.dirname(TABLE))
+    errors = [f"{'/'.join(map(str, e.absolute_path))}: {e.message}"
+              for e in validator().iter_errors(rows)]
+    assert errors == []
+    names = [row["name"] for row in rows["programs"]]
     assert len(set(names)) == len(names), names
-    for row in rows:
-        for field, kind in FIELDS.items():
-            assert isinstance(row.get(field), kind), (row.get("name"), field)
-        assert len(row["size"]) == len(row["position"]) == 2, row["name"]
-        assert len(row["clear"]) == 3, row["name"]
+    for row in rows["programs"]:
         data = row.get("data")
         assert data is None or os.path.isfile(os.path.join(SOURCE_DIR, row["name"], data))
     assert list(read_table()) == names
+
+
+def molvek_row():
+    return copy.deepcopy(table()["programs"][0])
+
+
+# Rows the schema must refuse, each with one fault a hand edit of the table can make.
+BAD_ROWS = [
+    ("a field left out", lambda row: row.pop("title")),
+    ("a misspelt field", lambda row: row.update(summmary=row["summary"])),
+    ("a window size of one number", lambda row: row.update(size=[400])),
+    ("a size given as text", lambda row: row.update(size=["400", "600"])),
+    ("a clear colour above 1", lambda row: row.update(clear=[0.8, 0.8, 255])),
+    ("a summary without its full stop", lambda row: row.update(summary="Guess a word")),
+    ("a summary of two lines", lambda row: row.update(summary="Guess.\nA word.")),
+    ("play as one string", lambda row: row.update(play="Type a guess.")),
+    ("markup in a text", lambda row: row.update(play=["Type a <b>guess</b>."])),
+    ("a category outside the menu's main ones", lambda row: row.update(category="Games")),
+    ("a name with a capital", lambda row: row.update(name="Molvek")),
+]
+
+
+@pytest.mark.parametrize("fault", [fault for fault, _ in BAD_ROWS])
+def test_schema_refuses_a_faulty_row(fault):
+    row = molvek_row()
+    dict(BAD_ROWS)[fault](row)
+    assert not validator().is_valid({"$schema": "programs.schema.json", "programs": [row]})
+    assert validator().is_valid({"$schema": "programs.schema.json", "programs": [molvek_row()]})
 
 
 def test_every_program_folder_has_a_row_and_every_row_its_files():
