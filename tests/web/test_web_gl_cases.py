@@ -23,6 +23,8 @@ NATIVE = os.environ.get("RASTERKIT_GL_CASES",
                         source_path("build", "dev", "tests", "web", "cases", "gl_cases"))
 NATIVE_LIMITS = os.environ.get("RASTERKIT_GL_LIMITS",
                                source_path("build", "dev", "tests", "web", "cases", "gl_limits"))
+NATIVE_FRAMES = os.environ.get("RASTERKIT_GL_FRAMES",
+                               source_path("build", "dev", "tests", "web", "cases", "gl_frames"))
 HALF_GREY = {(76, 76, 76), (77, 77, 77)}
 # The float shades' rectangles (x of a pixel inside, at y 33) and their colours rounded to the
 # nearest byte; truncation gives 244, 211, 183, 155, 216 and 244 where these say 245, 212,
@@ -92,6 +94,24 @@ def test_a_full_buffer_and_one_primitive_more_match_the_native_stack(browser, pr
     # 43690 primitives fill the buffer in one draw call; one more takes a second.
     assert browser.script("return [Module._rasterkitWebFrames(), "
                           "Module._rasterkitWebDrawCalls()];") == [2, 3]
+
+
+def test_clears_within_a_frame_and_frames_after_frames_match_the_native_stack(browser, program):
+    # The second frame is on the blue of its colour clear.
+    native = native_picture(program, NATIVE_FRAMES, "gl_frames",
+                            lambda shot: shot.getpixel((90, 60)) == (0, 0, 204))
+    got = browser_picture(browser, "gl_frames.html", frames=2)
+    count, largest, examples = differences(got, native)
+    print(f"gl_frames: {count} pixels differ from the native stack (largest difference "
+          f"{largest})")
+    assert count == 0, examples
+    # What each stack shows, as the case draws it: the drawing before the colour clear is gone,
+    # the drawing between it and the depth clear kept, and nothing of the first frame.
+    for name, shot in [("native", native), ("browser", got)]:
+        colours = {colour for _, colour in shot.getcolors(96 * 64)}
+        assert colours == {(0, 0, 204), (255, 255, 255), (0, 200, 200)}, (name, colours)
+        assert [shot.getpixel(xy) for xy in [(3, 3), (10, 10), (40, 40), (25, 25)]] == [
+            (0, 0, 204), (255, 255, 255), (0, 200, 200), (0, 0, 204)], name
 
 
 def test_calls_outside_the_layer_are_reported_once_with_the_drivers_message(reporting_browser):
