@@ -5,6 +5,7 @@
 #   RASTERKIT_PROGRAMS                      the programs' names, in the table's order
 #   rasterkit_program_get(NAME FIELD... OUT) the value of a field of NAME's row ("" if absent);
 #                                           more FIELD words index into it: size 0 is the width
+#   rasterkit_program_touch(NAME KIND KEY LAYOUT) what touch does on NAME's browser page (below)
 set(RASTERKIT_PROGRAMS_FILE ${CMAKE_CURRENT_LIST_DIR}/../programs.json)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${RASTERKIT_PROGRAMS_FILE})
 file(READ ${RASTERKIT_PROGRAMS_FILE} RASTERKIT_PROGRAMS_JSON)
@@ -33,4 +34,42 @@ function(rasterkit_program_get name)
         set(value "")
     endif()
     set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
+# rasterkit_program_touch(NAME KIND KEY LAYOUT) reads what touch does on NAME's browser page
+# (its row's touch, checked here): KIND is "keyboard" (a tap on a key that the program draws
+# types its letter; LAYOUT is the list of sources, from the top of the tree, of the program that
+# writes where the keys are), "hold" (a finger down on the picture holds KEY, a letter, enter or
+# erase) or "" (no touch in the row: touches do nothing).
+function(rasterkit_program_touch name kindOut keyOut layoutOut)
+    rasterkit_program_get(${name} touch touch)
+    set(kind "")
+    set(key "")
+    set(layout)
+    if(touch)
+        string(JSON kind ERROR_VARIABLE missing GET "${touch}" kind)
+        if(kind STREQUAL "keyboard")
+            string(JSON count ERROR_VARIABLE missing LENGTH "${touch}" layout)
+            if(missing OR count EQUAL 0)
+                message(FATAL_ERROR "programs.json: ${name}'s keyboard touch names no layout")
+            endif()
+            math(EXPR last "${count} - 1")
+            foreach(i RANGE ${last})
+                string(JSON source GET "${touch}" layout ${i})
+                list(APPEND layout ${source})
+            endforeach()
+        elseif(kind STREQUAL "hold")
+            string(JSON key ERROR_VARIABLE missing GET "${touch}" key)
+            if(missing OR NOT key MATCHES "^([a-z]|enter|erase)$")
+                message(FATAL_ERROR "programs.json: ${name}'s held key is no letter, enter or "
+                    "erase")
+            endif()
+        else()
+            message(FATAL_ERROR "programs.json: ${name}'s touch kind \"${kind}\" is neither "
+                "keyboard nor hold")
+        endif()
+    endif()
+    set(${kindOut} "${kind}" PARENT_SCOPE)
+    set(${keyOut} "${key}" PARENT_SCOPE)
+    set(${layoutOut} "${layout}" PARENT_SCOPE)
 endfunction()

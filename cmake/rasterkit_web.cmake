@@ -14,6 +14,7 @@ set_property(GLOBAL PROPERTY RASTERKIT_WEB_PAGE_FILES
 # rasterkit_add_web_page(TARGET target WIDTH width HEIGHT height
 #     [TITLE title] [LABEL name] [DESCRIPTION text] [HELP file] [INDEX_LINK]
 #     [TERMINAL_ROWS rows [TERMINAL_SUMMARY text]] [CONTROLS html] [SCRIPTS script...]
+#     [TOUCH keyboard | TOUCH hold key]
 #     [PRELOAD file...] [HEAD html])
 # writes TARGET.html and the shared files beside the target's .js and .wasm (its
 # RUNTIME_OUTPUT_DIRECTORY, or its build directory). WIDTH and HEIGHT are the program's window
@@ -24,13 +25,17 @@ set_property(GLOBAL PROPERTY RASTERKIT_WEB_PAGE_FILES
 # in a panel of that many rows (otherwise it is dropped), behind a closed disclosure saying
 # TERMINAL_SUMMARY when given; CONTROLS is HTML placed with the canvas (buttons with
 # data-key); SCRIPTS are scripts in the same directory that the page loads before page.js.
+# TOUCH says what a finger or the mouse does on the canvas (web/site/pointer.js): keyboard, a
+# tap on a key that the program draws types its letter, as a script of SCRIPTS lays the keys
+# out (rasterkitKeyboard); hold, the key (named as a button's data-key names it: a letter,
+# enter or erase) is held while a finger or the mouse button is down; without TOUCH, nothing.
 # The page has the browser fetch the program's .js and .wasm from the start, and the files
 # named by PRELOAD (such as Emscripten's .data), rather than one after another once its script
 # has run; HEAD is more HTML for the page's head (a manifest link, say).
 function(rasterkit_add_web_page)
     cmake_parse_arguments(PARSE_ARGV 0 arg "INDEX_LINK"
         "TARGET;WIDTH;HEIGHT;TITLE;LABEL;DESCRIPTION;HELP;TERMINAL_ROWS;TERMINAL_SUMMARY;CONTROLS;HEAD"
-        "SCRIPTS;PRELOAD")
+        "SCRIPTS;PRELOAD;TOUCH")
     foreach(required IN ITEMS TARGET WIDTH HEIGHT)
         if(NOT arg_${required})
             message(FATAL_ERROR "rasterkit_add_web_page: ${required} is required")
@@ -76,6 +81,17 @@ function(rasterkit_add_web_page)
         string(APPEND pageScripts "<script src=\"${script}\"></script>")
     endforeach()
     set(pageHead "${arg_HEAD}")
+    list(POP_FRONT arg_TOUCH touch touchKey)
+    if(touch STREQUAL "keyboard" AND NOT arg_TOUCH AND NOT touchKey)
+        set(pageTouch " data-touch=\"keyboard\"")
+    elseif(touch STREQUAL "hold" AND NOT arg_TOUCH AND touchKey MATCHES "^[a-z]+$")
+        set(pageTouch " data-touch=\"hold\" data-touch-key=\"${touchKey}\"")
+    elseif(touch)
+        message(FATAL_ERROR "rasterkit_add_web_page: TOUCH is keyboard or hold KEY (a key's "
+            "name), not ${touch} ${touchKey} ${arg_TOUCH}")
+    else()
+        set(pageTouch "")
+    endif()
     # The page creates the canvas's WebGL context as soon as the canvas is parsed, while the
     # program's files are still arriving, with the attributes Emscripten's GLUT asks for with
     # the toolkit's display mode (GLUT_DOUBLE | GLUT_RGB: no alpha, depth, stencil or

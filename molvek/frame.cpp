@@ -15,13 +15,11 @@
 // Constants
 //----------------------------------------------------------------------------------
 
-// Title and keyboard: small tiles with 4-pixel glyph cells.
+// Title and keyboard: small tiles with 4-pixel glyph cells, the title at the keyboard's scale
+// (kbScale and the rows' tops are maps.h's, where the browser build reads its key positions).
 constexpr int smallTileScale = 4;
-constexpr int smallMapScale = 36;
+constexpr int smallMapScale = kbScale;
 constexpr int titleTop = 0;
-constexpr int kbTop1 = 500;
-constexpr int kbTop2 = 536;
-constexpr int kbTop3 = 572;
 
 // Board and typed row: large tiles with 8-pixel glyph cells.
 constexpr int largeTileScale = 8;

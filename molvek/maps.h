@@ -1,7 +1,9 @@
 // molvek maps: the title, the three on-screen keyboard rows, the board and the typed row.
 //
 // Every map is row-major tile codes (see tiles.h); the cell in column c and row r is element
-// r x columns + c. The three keyboard rows hold each letter exactly once.
+// r x columns + c. The three keyboard rows hold each letter exactly once; they are drawn one
+// row of kbScale-pixel keys each at the tops below, which the browser build's page also reads
+// to know which key a tap lands on (tools/make_keyboard.cpp).
 #pragma once
 
 //----------------------------------------------------------------------------------
@@ -12,6 +14,10 @@ constexpr int titleColumns = 6;
 constexpr int kbColumns1 = 10;
 constexpr int kbColumns2 = 9;
 constexpr int kbColumns3 = 7;
+constexpr int kbScale = 36; // edge in window pixels of a keyboard key; each row starts at x = 0
+constexpr int kbTop1 = 500; // top edge in window pixels of the first keyboard row
+constexpr int kbTop2 = 536; // top edge of the second row
+constexpr int kbTop3 = 572; // top edge of the third row
 constexpr int boardColumns = 5;
 constexpr int boardRows = 6;
 constexpr int boardCells = boardColumns * boardRows;

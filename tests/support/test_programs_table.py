@@ -59,6 +59,8 @@ def test_table_names_its_schema_and_follows_it():
     for row in rows["programs"]:
         data = row.get("data")
         assert data is None or os.path.isfile(os.path.join(SOURCE_DIR, row["name"], data))
+        for layout in row.get("touch", {}).get("layout", []):
+            assert os.path.isfile(os.path.join(SOURCE_DIR, layout)), (row["name"], layout)
     assert list(read_table()) == names
 
 
@@ -79,6 +81,11 @@ BAD_ROWS = [
     ("markup in a text", lambda row: row.update(play=["Type a <b>guess</b>."])),
     ("a category outside the menu's main ones", lambda row: row.update(category="Games")),
     ("a name with a capital", lambda row: row.update(name="Molvek")),
+    ("a touch of no known kind", lambda row: row.update(touch={"kind": "swipe"})),
+    ("a keyboard touch without its layout", lambda row: row.update(touch={"kind": "keyboard"})),
+    ("a held key of two letters", lambda row: row.update(touch={"kind": "hold", "key": "zz"})),
+    ("a held key with a layout", lambda row: row.update(
+        touch={"kind": "hold", "key": "z", "layout": ["tools/make_keyboard.cpp"]})),
 ]
 
 

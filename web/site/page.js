@@ -80,6 +80,6 @@ function rasterkitStart(program, terminalRows) {
   window.rasterkitPrint = print;
   (window.rasterkitEarlyLines || []).forEach(print);
   rasterkitFit(canvas);
-  rasterkitPointer(program, canvas);
+  rasterkitPointer(canvas);
   canvas.focus();
 }

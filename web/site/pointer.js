@@ -1,15 +1,17 @@
 // rasterkit site pointer: touch and mouse on a program's page, as the keys the program reads.
 //
-// rasterkitPointer(program, canvas) sets up, through pointer events (a finger, a pen or the
-// mouse alike):
+// rasterkitPointer(canvas) sets up, through pointer events (a finger, a pen or the mouse
+// alike):
 // - every program: a button with data-key, clicked or tapped, gives the program that key's press
 //   and then its release, without taking the focus from the canvas; data-key names a key of
 //   the toolkit's key table, a letter "a" to "z", "enter" or "erase" (Module.rasterkitKeyCode,
 //   which reports any other name in the console);
-// - molvek: a press on a key of the keyboard the game draws (rasterkitMolvekKeyboard, written
-//   at build time from the game's own tables) types that letter the same way;
-// - zembrix: while any finger (or the mouse button) is down on the canvas, z is held; it is
-//   released when the last one lets go;
+// - on the canvas, what its data-touch says (rasterkit_add_web_page's TOUCH, from the row of
+//   programs.json): "keyboard", a press on a key of the keyboard the program draws
+//   (rasterkitKeyboard, written at build time from the program's own constants) types that
+//   letter the same way; "hold", while any finger (or the mouse button) is down on the canvas,
+//   the key that data-touch-key names (as data-key does) is held, and it is released when the
+//   last one lets go;
 // - every program: touches on the canvas neither scroll nor zoom the page (touch-action: none
 //   in site.css) and are kept from Emscripten's GLUT, whose touch listeners are passive and
 //   cancel each touch, which the browser refuses with a console message (its listeners are on
@@ -20,7 +22,7 @@
 // pixels through the canvas's shown scale.
 "use strict";
 
-function rasterkitPointer(program, canvas) {
+function rasterkitPointer(canvas) {
   ["touchstart", "touchmove", "touchend", "touchcancel"].forEach(function (type) {
     window.addEventListener(type, function (event) {
       if (event.target === canvas) event.stopImmediatePropagation();
@@ -49,19 +51,25 @@ function rasterkitPointer(program, canvas) {
     };
   }
 
+  // The code of a key named as data-key names it, or null (before the program runs, too).
+  function keyCode(name) {
+    var code = window.Module && Module.rasterkitKeyCode && Module.rasterkitKeyCode(name);
+    return typeof code === "number" ? code : null;
+  }
+
   Array.prototype.forEach.call(document.querySelectorAll("button[data-key]"), function (button) {
     button.addEventListener("mousedown", function (event) {
       event.preventDefault();  // the canvas keeps the focus, and with it the keys
     });
     button.addEventListener("click", function () {
-      var code = window.Module && Module.rasterkitKeyCode &&
-        Module.rasterkitKeyCode(button.dataset.key);
-      if (typeof code === "number") tap(code);
+      var code = keyCode(button.dataset.key);
+      if (code !== null) tap(code);
     });
   });
 
-  if (program === "molvek") {
-    var keyboard = rasterkitMolvekKeyboard;
+  var touch = canvas.dataset.touch;
+  if (touch === "keyboard") {
+    var keyboard = rasterkitKeyboard;
     canvas.addEventListener("pointerdown", function (event) {
       var point = windowPoint(event);
       var column = Math.floor(point.x / keyboard.tile);
@@ -72,17 +80,20 @@ function rasterkitPointer(program, canvas) {
         }
       });
     });
-  } else if (program === "zembrix") {
-    var z = "z".charCodeAt(0), pointers = {};
+  } else if (touch === "hold") {
+    var held = null, pointers = {};
     canvas.addEventListener("pointerdown", function (event) {
-      if (Object.keys(pointers).length === 0) down(z);
+      if (Object.keys(pointers).length === 0) {
+        held = keyCode(canvas.dataset.touchKey);
+        if (held !== null) down(held);
+      }
       pointers[event.pointerId] = true;
       canvas.setPointerCapture(event.pointerId);
     });
     var lift = function (event) {
       if (!(event.pointerId in pointers)) return;
       delete pointers[event.pointerId];
-      if (Object.keys(pointers).length === 0) up(z);
+      if (Object.keys(pointers).length === 0 && held !== null) up(held);
     };
     canvas.addEventListener("pointerup", lift);
     canvas.addEventListener("pointercancel", lift);
