@@ -1,6 +1,7 @@
 """The parts of rktest that decide a test's outcome without a program: tool requirements,
 the dump and listing parsers, the tables read back from the sources, the waits, the
-console-error reader and Xvfb's start. Each is also fed what must fail."""
+console-error reader, the test server's page script and Xvfb's start. Each is also fed what
+must fail."""
 import os
 import types
 
@@ -9,7 +10,7 @@ from PIL import Image
 from Xlib import X
 
 from rktest import digests, dumps, images, tables
-from rktest.browser import Browser
+from rktest.browser import Browser, Site
 from rktest.process import Drain, Program, sanitizer_report
 from rktest.tools import missing_tools, require_module, require_tools
 from rktest.waiting import poll
@@ -421,3 +422,61 @@ def test_different_bytes_are_reported_by_length_digest_and_offset():
     assert "[d8 d9 da db dc dd de df e0 e1 e2 e3 e4 e5 e6 e7]" in message
     with pytest.raises(AssertionError, match="at offset 3: got 3 bytes"):
         digests.assert_same_bytes(b"abc", b"abcd")
+
+
+class PageScriptBrowser:
+    """A browser as Site sees one that needs a script of its own in the pages (WebKit)."""
+
+    def page_script(self):
+        return "window.collected = [];"
+
+
+SITE_PAGE = ('<!DOCTYPE html>\n<html lang="en">\n<head>\n<meta charset="utf-8">\n</head>\n'
+             '</html>\n')
+
+
+@pytest.fixture
+def site_dir(tmp_path):
+    (tmp_path / "index.html").write_text(SITE_PAGE)
+    (tmp_path / "help").mkdir()
+    (tmp_path / "help" / "page.html").write_text(SITE_PAGE.replace("<head>", '<head lang="en">'))
+    (tmp_path / "page.js").write_text("start();\n")
+    (tmp_path / "bare.html").write_text("<!DOCTYPE html>\n<p>no head</p>\n")
+    return tmp_path
+
+
+def fetch(site, path):
+    """(status, body) of the site's answer to path."""
+    import urllib.error
+    import urllib.request
+
+    try:
+        with urllib.request.urlopen(site.url(path)) as answer:
+            return answer.status, answer.read().decode()
+    except urllib.error.HTTPError as error:
+        return error.code, ""
+
+
+TAG = '<script src="/__rktest-page.js"></script>'
+
+
+@pytest.mark.parametrize("path, status, body", [
+    ("index.html", 200, SITE_PAGE.replace("<head>", "<head>" + TAG)),
+    ("", 200, SITE_PAGE.replace("<head>", "<head>" + TAG)),
+    ("help/page.html", 200, SITE_PAGE.replace("<head>", '<head lang="en">' + TAG)),
+    ("page.js", 200, "start();\n"),
+    ("__rktest-page.js", 200, "window.collected = [];"),
+    ("bare.html", 500, ""),
+], ids=["page", "directory", "head with attributes", "other file", "page script", "no head"])
+def test_a_site_puts_the_browser_s_script_first_into_each_page(site_dir, path, status, body):
+    with Site(str(site_dir), PageScriptBrowser()) as site:
+        assert fetch(site, path) == (status, body)
+
+
+@pytest.mark.parametrize("path", ["index.html", "bare.html", "__rktest-page.js"])
+def test_a_site_serves_chromium_the_files_as_they_are(site_dir, path):
+    chromium = Browser.__new__(Browser)
+    with Site(str(site_dir), chromium) as site, Site(str(site_dir)) as plain:
+        on_disk = (site_dir / path).read_text() if (site_dir / path).exists() else ""
+        want = (200, on_disk) if on_disk else (404, "")
+        assert fetch(site, path) == fetch(plain, path) == want

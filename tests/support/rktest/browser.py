@@ -1,4 +1,4 @@
-"""The browser side of the tests: a static server of the site and headless Chromium.
+"""The browser side of the tests: a static server of the site, headless Chromium and WebKit.
 
     from rktest.browser import Site, Browser
     with Site(site_dir) as site, Browser() as browser:
@@ -14,6 +14,8 @@
         browser.console_errors()                # the console's errors since the start
         browser.reset()                         # as if just started, for the next test
     with DebugChromium() as chromium:           # for Lighthouse: chromium.port
+    with Display() as display, WebKit(display) as webkit, Site(site_dir, webkit) as site:
+        webkit.open(site.url("korvamin.html"))  # the same calls, but for emulate and touch
 
 Pictures are compared with rktest.images.differences (also importable from here).
 
@@ -23,6 +25,15 @@ with the background services off, which would reach for the network, and with --
 only when it runs as root, where it will not start otherwise. REQUIRED_TOOLS are what the
 tests pass to rktest.tools.require_tools.
 
+WebKit is WebKitGTK's MiniBrowser (found under /usr/lib, or RASTERKIT_MINIBROWSER) driven by
+WebKitWebDriver through Selenium on an X display (an rktest.xserver.Display): it has no
+headless mode. Its driver has no DevTools protocol and no console log, so a Site given the
+WebKit browser puts a script of its own into every page it serves (console.js beside this
+file, which collects the console's errors, and the scripts added with add_script), and the
+browser reads the errors from each page before it leaves it. It has no device emulation and
+no touch events: emulate, touch, tap_at and click_at raise Unsupported.
+WEBKIT_REQUIRED_TOOLS are what its tests require.
+
 Run as a script, it saves a page as a PNG after typing some keys, for the README (--phone: as
 a phone shows it):
     python3 -m rktest.browser build/web molvek.html docs/web.png t r a c e ENTER
@@ -30,9 +41,11 @@ a phone shows it):
 """
 import base64
 import functools
+import glob
 import http.server
 import io
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -48,6 +61,22 @@ from rktest.waiting import poll
 
 CHROMIUM = os.environ.get("RASTERKIT_CHROMIUM", "chromium")
 REQUIRED_TOOLS = (CHROMIUM, "chromedriver")
+
+
+def minibrowser():
+    """The path of WebKitGTK's MiniBrowser: RASTERKIT_MINIBROWSER, or the one that Debian's
+    libwebkit2gtk installs in its library directory; a name to report when there is none."""
+    if os.environ.get("RASTERKIT_MINIBROWSER"):
+        return os.environ["RASTERKIT_MINIBROWSER"]
+    found = sorted(glob.glob("/usr/lib/*/webkit2gtk-4.*/MiniBrowser"))
+    return found[-1] if found else "MiniBrowser (of libwebkit2gtk-4.1-0)"
+
+
+WEBKIT_REQUIRED_TOOLS = ("WebKitWebDriver", minibrowser())
+
+# The script a Site puts into its pages for a browser whose console the tests cannot read.
+CONSOLE_COLLECTOR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "console.js")
+PAGE_SCRIPT = "/__rktest-page.js"
 
 FLAGS = [
     "--headless=new",
@@ -88,18 +117,56 @@ def clock_script(seconds):
 
 
 class Site:
-    """The directory served over HTTP on 127.0.0.1 at a free port; use as a context manager."""
+    """The directory served over HTTP on 127.0.0.1 at a free port; use as a context manager.
 
-    def __init__(self, directory):
+    Given a browser whose page_script() is not None (WebKit), the server puts that script into
+    every HTML page it serves, as the first element of its head: a file of the site's own
+    origin (PAGE_SCRIPT), which a page's Content-Security-Policy allows where an inline script
+    would be blocked. The script is never stored in the HTTP cache: each page gets the
+    browser's script of the time it was served. A page that the site's service worker serves
+    from its cache asks for the script too, and gets it only while the server runs."""
+
+    def __init__(self, directory, browser=None):
         self.directory = directory
+        self.browser = browser
         self.server = None
 
     def __enter__(self):
-        class Quiet(http.server.SimpleHTTPRequestHandler):
+        browser = self.browser
+
+        class Handler(http.server.SimpleHTTPRequestHandler):
             def log_message(self, *args):
                 pass
 
-        handler = functools.partial(Quiet, directory=self.directory)
+            def do_GET(self):
+                script = browser.page_script() if browser is not None else None
+                if script is None:
+                    return super().do_GET()
+                address = self.path.split("?", 1)[0].split("#", 1)[0]
+                if address == PAGE_SCRIPT:
+                    return self.answer(script.encode(), "text/javascript")
+                path = self.translate_path(self.path)
+                if os.path.isdir(path) and address.endswith("/"):
+                    path = os.path.join(path, "index.html")
+                if not (path.endswith(".html") and os.path.isfile(path)):
+                    return super().do_GET()
+                tag = f'<script src="{PAGE_SCRIPT}"></script>'
+                with open(path, encoding="utf-8") as page:
+                    html, found = re.subn(r"<head\b[^>]*>", lambda m: m.group(0) + tag,
+                                          page.read(), count=1)
+                if not found:
+                    return self.send_error(500, f"{path} has no <head> for the page script")
+                return self.answer(html.encode(), "text/html; charset=utf-8")
+
+            def answer(self, body, content_type):
+                self.send_response(200)
+                self.send_header("Content-Type", content_type)
+                self.send_header("Content-Length", str(len(body)))
+                self.send_header("Cache-Control", "no-store")
+                self.end_headers()
+                self.wfile.write(body)
+
+        handler = functools.partial(Handler, directory=self.directory)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         return self
@@ -113,7 +180,117 @@ class Site:
         return f"http://127.0.0.1:{self.server.server_address[1]}/{page}"
 
 
-class Browser:
+class Unsupported(Exception):
+    """What a browser raises when asked for something it cannot do."""
+
+
+class Driven:
+    """What every browser driven through Selenium does the same way: loading pages, the
+    program's frames, real key events, the page's elements and pictures. A subclass starts
+    the browser (driver), resets it, adds page scripts and reads its console."""
+
+    driver = None
+
+    def page_script(self):
+        """The script a Site puts into the pages it serves this browser, or None for none."""
+        return None
+
+    def fix_clock(self, seconds):
+        """Makes Date (and so the programs' time()) report `seconds` since the epoch, frozen,
+        in every page opened from now on (until reset), before any of its scripts runs."""
+        self.add_script(clock_script(seconds))
+
+    def get(self, url):
+        """Loads the page (its load event fired), without waiting for a program."""
+        self.driver.get(url)
+
+    def open(self, url, timeout=TIMEOUT):
+        """Loads the page and waits until its program has swapped its first frame."""
+        self.get(url)
+        self.wait_frames(1, timeout)
+
+    def frames(self):
+        """Frames the page's program has swapped (0 before it runs)."""
+        # The exported functions exist before the program's WebAssembly is ready, and fail
+        # when called then: calledRun is set once it is.
+        return self.driver.execute_script(
+            "return window.Module && Module.calledRun ? Module._rasterkitWebFrames() : 0;")
+
+    def wait_frames(self, count, timeout=TIMEOUT):
+        """Waits until the program has swapped at least `count` frames; returns the number."""
+        frames, reached = poll(self.frames, lambda frames: frames >= count, timeout, 0.02)
+        if not reached:
+            raise RuntimeError(f"{frames} frames, not {count}, in {timeout} s")
+        return frames
+
+    def script(self, source, *args):
+        """Runs JavaScript in the page and returns its result."""
+        return self.driver.execute_script(source, *args)
+
+    def key_down(self, key):
+        """One real key press (a character, or a selenium Keys value), then a frame's pause."""
+        from selenium.webdriver.common.action_chains import ActionChains
+
+        ActionChains(self.driver).key_down(key).pause(KEY_PAUSE).perform()
+
+    def key_up(self, key):
+        """One real key release, then a frame's pause."""
+        from selenium.webdriver.common.action_chains import ActionChains
+
+        ActionChains(self.driver).key_up(key).pause(KEY_PAUSE).perform()
+
+    def tap(self, *keys):
+        """Presses and releases each key in turn."""
+        for key in keys:
+            self.key_down(key)
+            self.key_up(key)
+
+    def tap_drawn(self, *keys):
+        """Presses and releases each key in turn, each event waited for until the program has
+        drawn a frame after it: on a busy machine a press and its release sent a frame's time
+        apart can still reach the program in one frame, which then never sees the key down."""
+        for key in keys:
+            for send in (self.key_down, self.key_up):
+                frames = self.frames()
+                send(key)
+                self.wait_frames(frames + 1)
+
+    def box(self, element_id="canvas"):
+        """The element's box in the viewport, in CSS pixels: left, top, width, height."""
+        return self.script("""
+            var r = document.getElementById(arguments[0]).getBoundingClientRect();
+            return [r.left, r.top, r.width, r.height];""", element_id)
+
+    def rendered_text(self, element_id=None):
+        """The text of the element with this id (the whole page without one) as it is
+        rendered (innerText): what a reader sees, with the line breaks the page shows."""
+        return self.script(
+            "return (arguments[0] ? document.getElementById(arguments[0]) : document.body)"
+            ".innerText;", element_id)
+
+    def text(self, element_id):
+        """The text of the element with this id, exactly as in the DOM."""
+        return self.script("return document.getElementById(arguments[0]).textContent;",
+                           element_id)
+
+    def canvas(self, element_id="canvas"):
+        """The element as the screen shows it, as a PIL image in RGB."""
+        from selenium.webdriver.common.by import By
+
+        png = self.driver.find_element(By.ID, element_id).screenshot_as_png
+        return Image.open(io.BytesIO(png)).convert("RGB")
+
+    def screenshot(self):
+        """The whole viewport as a PIL image in RGB."""
+        png = base64.b64decode(self.driver.get_screenshot_as_base64())
+        return Image.open(io.BytesIO(png)).convert("RGB")
+
+    def console_errors(self):
+        """The console's entries of level error (SEVERE) since the browser started."""
+        return [entry for entry in self.console_entries() if entry["level"] == "SEVERE"]
+
+
+class Browser(Driven):
     """Headless Chromium under chromedriver, with a profile of its own; a context manager."""
 
     def __init__(self, width=1400, height=900):
@@ -191,66 +368,10 @@ class Browser:
         self._scripts.append(self.driver.execute_cdp_cmd(
             "Page.addScriptToEvaluateOnNewDocument", {"source": source})["identifier"])
 
-    def fix_clock(self, seconds):
-        """Makes Date (and so the programs' time()) report `seconds` since the epoch, frozen,
-        in every page opened from now on (until reset), before any of its scripts runs."""
-        self.add_script(clock_script(seconds))
-
     def get(self, url):
         """Loads the page (its load event fired), without waiting for a program."""
         self._origins.add(_origin(url))
-        self.driver.get(url)
-
-    def open(self, url, timeout=TIMEOUT):
-        """Loads the page and waits until its program has swapped its first frame."""
-        self.get(url)
-        self.wait_frames(1, timeout)
-
-    def frames(self):
-        """Frames the page's program has swapped (0 before it runs)."""
-        # The exported functions exist before the program's WebAssembly is ready, and fail
-        # when called then: calledRun is set once it is.
-        return self.driver.execute_script(
-            "return window.Module && Module.calledRun ? Module._rasterkitWebFrames() : 0;")
-
-    def wait_frames(self, count, timeout=TIMEOUT):
-        """Waits until the program has swapped at least `count` frames; returns the number."""
-        frames, reached = poll(self.frames, lambda frames: frames >= count, timeout, 0.02)
-        if not reached:
-            raise RuntimeError(f"{frames} frames, not {count}, in {timeout} s")
-        return frames
-
-    def script(self, source, *args):
-        """Runs JavaScript in the page and returns its result."""
-        return self.driver.execute_script(source, *args)
-
-    def key_down(self, key):
-        """One real key press (a character, or a selenium Keys value), then a frame's pause."""
-        from selenium.webdriver.common.action_chains import ActionChains
-
-        ActionChains(self.driver).key_down(key).pause(KEY_PAUSE).perform()
-
-    def key_up(self, key):
-        """One real key release, then a frame's pause."""
-        from selenium.webdriver.common.action_chains import ActionChains
-
-        ActionChains(self.driver).key_up(key).pause(KEY_PAUSE).perform()
-
-    def tap(self, *keys):
-        """Presses and releases each key in turn."""
-        for key in keys:
-            self.key_down(key)
-            self.key_up(key)
-
-    def tap_drawn(self, *keys):
-        """Presses and releases each key in turn, each event waited for until the program has
-        drawn a frame after it: on a busy machine a press and its release sent a frame's time
-        apart can still reach the program in one frame, which then never sees the key down."""
-        for key in keys:
-            for send in (self.key_down, self.key_up):
-                frames = self.frames()
-                send(key)
-                self.wait_frames(frames + 1)
+        super().get(url)
 
     def emulate(self, width, height, mobile=False, touch=False, scale=1):
         """Gives the pages opened from now on a viewport of width x height CSS pixels at
@@ -281,44 +402,10 @@ class Browser:
                 "type": kind, "x": x, "y": y, "button": "none" if kind == "mouseMoved" else "left",
                 "buttons": 1 if kind == "mousePressed" else 0, "clickCount": 1})
 
-    def box(self, element_id="canvas"):
-        """The element's box in the viewport, in CSS pixels: left, top, width, height."""
-        return self.script("""
-            var r = document.getElementById(arguments[0]).getBoundingClientRect();
-            return [r.left, r.top, r.width, r.height];""", element_id)
-
     def console_entries(self):
         """The console's entries of every level since the browser started."""
         self._log += self.driver.get_log("browser")
         return list(self._log)
-
-    def rendered_text(self, element_id=None):
-        """The text of the element with this id (the whole page without one) as it is
-        rendered (innerText): what a reader sees, with the line breaks the page shows."""
-        return self.script(
-            "return (arguments[0] ? document.getElementById(arguments[0]) : document.body)"
-            ".innerText;", element_id)
-
-    def text(self, element_id):
-        """The text of the element with this id, exactly as in the DOM."""
-        return self.script("return document.getElementById(arguments[0]).textContent;",
-                           element_id)
-
-    def canvas(self, element_id="canvas"):
-        """The element as the screen shows it, as a PIL image in RGB."""
-        from selenium.webdriver.common.by import By
-
-        png = self.driver.find_element(By.ID, element_id).screenshot_as_png
-        return Image.open(io.BytesIO(png)).convert("RGB")
-
-    def screenshot(self):
-        """The whole viewport as a PIL image in RGB."""
-        png = base64.b64decode(self.driver.get_screenshot_as_base64())
-        return Image.open(io.BytesIO(png)).convert("RGB")
-
-    def console_errors(self):
-        """The console's entries of level error (SEVERE) since the browser started."""
-        return [entry for entry in self.console_entries() if entry["level"] == "SEVERE"]
 
 
 def _origin(url):
@@ -354,6 +441,118 @@ class DebugChromium:
         self.process.terminate()
         self.process.wait(TIMEOUT)
         shutil.rmtree(self.profile, ignore_errors=True)
+
+
+class WebKit(Driven):
+    """WebKitGTK's MiniBrowser under WebKitWebDriver on an X display (an rktest.xserver
+    Display), its window of width x height pixels; a context manager. Pages show their
+    console's errors to it only when a Site given this browser served them."""
+
+    def __init__(self, display, width=1400, height=900):
+        self.display = display
+        self.size = (width, height)
+        self.service = None
+        self.driver = None
+        self._scripts = []
+        self._errors = []
+
+    def __enter__(self):
+        from selenium.webdriver.webkitgtk.service import Service
+
+        self.service = Service(shutil.which("WebKitWebDriver") or "WebKitWebDriver",
+                               env=self.display.env())
+        self.service.start()
+        try:
+            self._start()
+        except BaseException:
+            self.service.stop()
+            raise
+        return self
+
+    def _start(self):
+        """Opens a session: a MiniBrowser of its own, which keeps what it stores (the HTTP
+        cache, service workers, caches) in memory for the session only."""
+        from selenium import webdriver
+        from selenium.webdriver.remote.webdriver import WebDriver
+
+        options = webdriver.WebKitGTKOptions()
+        options.binary_location = minibrowser()
+        options.add_argument("--automation")
+        self.driver = WebDriver(command_executor=self.service.service_url, options=options)
+        self.driver.set_window_rect(0, 0, *self.size)
+        self.driver.set_script_timeout(TIMEOUT)
+        self.driver.set_page_load_timeout(TIMEOUT)
+
+    def __exit__(self, *exc):
+        try:
+            self.driver.quit()
+        finally:
+            self.service.stop()
+
+    def reset(self):
+        """Brings the browser back to its state when started: the session is ended and
+        another opened, with a MiniBrowser of its own, no page script added and the errors
+        dropped. Run after a test, it returns the console's errors of that test."""
+        errors = self.console_errors()
+        self.driver.quit()
+        self._scripts = []
+        self._errors = []
+        self._start()
+        return errors
+
+    def add_script(self, source):
+        """Runs `source` in every page a Site given this browser serves from now on (until
+        reset), before any of the page's own scripts."""
+        self._scripts.append(source)
+
+    def page_script(self):
+        """The console's collector, then each added script."""
+        with open(CONSOLE_COLLECTOR, encoding="utf-8") as collector:
+            return "\n".join([collector.read(), *self._scripts])
+
+    def get(self, url):
+        """Loads the page (its load event fired), without waiting for a program; the errors
+        of the page it leaves are read first."""
+        self._collect()
+        super().get(url)
+
+    def _collect(self):
+        """Takes the errors the collector has gathered in the page shown now."""
+        self._errors += self.driver.execute_script(
+            "return window.__rktestConsoleErrors ? window.__rktestConsoleErrors.splice(0)"
+            " : [];")
+
+    def console_entries(self):
+        """The console's errors since the browser started (the collector sees no others), as
+        entries of level SEVERE as Chromium's log gives them."""
+        self._collect()
+        return [{"level": "SEVERE", "message": message} for message in self._errors]
+
+    def canvas(self, element_id="canvas"):
+        """The element as the screen shows it, as a PIL image in RGB: the viewport's picture
+        cut to the element's box (WebKit's pictures of one element have black top rows)."""
+        left, top, width, height = self.box(element_id)
+        return self.screenshot().crop((round(left), round(top), round(left + width),
+                                       round(top + height)))
+
+    def emulate(self, width, height, mobile=False, touch=False, scale=1):
+        raise Unsupported("WebKitWebDriver has no device emulation: no phone's viewport, "
+                          "scale or touch input")
+
+    def touch(self, kind, *points):
+        raise Unsupported("WebKitWebDriver sends no touch events: touch pointer actions "
+                          "arrive as mouse pointer events")
+
+    tap_at = touch
+
+    def click_at(self, x, y):
+        """The mouse moved to (x, y) in CSS pixels of the viewport, its left button pressed
+        and released, through WebDriver's pointer actions."""
+        from selenium.webdriver.common.actions.action_builder import ActionBuilder
+
+        actions = ActionBuilder(self.driver)
+        actions.pointer_action.move_to_location(round(x), round(y)).click()
+        actions.perform()
 
 
 def main(argv):
