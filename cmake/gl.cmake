@@ -3,8 +3,8 @@
 # rasterkit_gl_headers carries the headers' include directories and links nothing, for code
 # that compiles against the headers and gets its entry points elsewhere (the toolkit, the GL
 # doubles, the swap counter). rasterkit_gl is the real stack that the programs link. GLX and
-# Xlib name the window's class (rasterkit/window_class.cpp). The browser build has neither and
-# defines both targets in web/ instead.
+# Xlib name and hint the window (rasterkit/window_class.cpp, rasterkit/window_hints.cpp). The
+# browser build has neither and defines both targets in web/ instead.
 
 # The toolkit's dependencies, one row each: the CMake package that finds it (with the
 # component, or - for none), its imported target, its pkg-config module and the Debian

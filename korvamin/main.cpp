@@ -1,11 +1,12 @@
 // korvamin: the raster toolkit's demonstration screen.
 #include "korvamin/demo.h"
+#include "korvamin/window_icon.h"
 #include "rasterkit/startup.h"
 
 #include <GL/glut.h>
 
 int main(int argc, char** argv) {
-    rasterkit::openWindow(&argc, argv, "KORVAMIN", windowWidth, windowHeight);
+    rasterkit::openWindow(&argc, argv, "KORVAMIN", windowWidth, windowHeight, korvaminWindowIcon);
     init();
     rasterkit::registerCallbacks(display);
     glutMainLoop();

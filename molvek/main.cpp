@@ -1,5 +1,6 @@
 // molvek: the five-letter word game.
 #include "molvek/frame.h"
+#include "molvek/window_icon.h"
 #include "molvek/wordlist.h"
 #include "rasterkit/startup.h"
 
@@ -8,7 +9,7 @@
 #include <ctime>
 
 int main(int argc, char** argv) {
-    rasterkit::openWindow(&argc, argv, "MOLVEK", windowWidth, windowHeight);
+    rasterkit::openWindow(&argc, argv, "MOLVEK", windowWidth, windowHeight, molvekWindowIcon);
     init();
     rasterkit::registerCallbacks(display);
     // The first random number of the process picks the word, so it depends only on the list

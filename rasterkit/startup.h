@@ -5,6 +5,8 @@
 // glutMainLoop.
 #pragma once
 
+#include "rasterkit/window_hints.h"
+
 namespace rasterkit {
 
 //----------------------------------------------------------------------------------
@@ -20,9 +22,11 @@ constexpr int windowY = 200;
 //----------------------------------------------------------------------------------
 
 // Starts GLUT with the command line, creates the program's window at (200, 200), names its
-// class after the title (see window_class.h), then keeps the heap blocks that the driver frees
+// class after the title (see window_class.h), hints its size as fixed with the process's id and
+// icon, if one is given (see window_hints.h), then keeps the heap blocks that the driver frees
 // (keepFreedBlocks).
-void openWindow(int* argc, char** argv, const char* title, int width, int height);
+void openWindow(int* argc, char** argv, const char* title, int width, int height,
+                const WindowIcon& icon = noWindowIcon);
 
 // Sets the clear colour (alpha 0) and the y-down pixel projection of a width x height window.
 void setupView(float red, float green, float blue, int width, int height);

@@ -3,6 +3,7 @@
 #include "zembrix/course.h"
 #include "zembrix/frame.h"
 #include "zembrix/settings.h"
+#include "zembrix/window_icon.h"
 
 #include <GL/glut.h>
 #include <cstdlib>
@@ -11,7 +12,7 @@
 int main(int argc, char** argv) {
     // Seeded first: the course takes the seeded sequence from its start.
     srand(static_cast<unsigned int>(time(nullptr)));
-    rasterkit::openWindow(&argc, argv, "zembrix", windowWidth, windowHeight);
+    rasterkit::openWindow(&argc, argv, "zembrix", windowWidth, windowHeight, zembrixWindowIcon);
     init();
     generatePipes();
     rasterkit::registerCallbacks(display);

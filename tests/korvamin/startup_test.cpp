@@ -1,6 +1,8 @@
 // korvamin's start-up: the exact outer calls of main, with their arguments, in order.
 #include "gl_recorder.h"
 #include "korvamin/demo.h"
+#include "korvamin/window_icon.h"
+#include "program_window.h"
 #include "rasterkit/keys.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +54,15 @@ TEST(KorvaminStartup, RegistersItsDisplayAndTheKeyTableCallbacks) {
     EXPECT_EQ(glrec::displayCallback, &display);
     EXPECT_EQ(glrec::keyboardCallback, &rasterkit::ButtonsDown);
     EXPECT_EQ(glrec::keyboardUpCallback, &rasterkit::ButtonsUp);
+}
+
+TEST(KorvaminStartup, HandsItsOwnIconAndAFixedSizeToTheWindowManager) {
+    glrec::reset();
+    x11rec::reset();
+    char arg0[] = "korvamin";
+    char* argv[] = {arg0, nullptr};
+    korvaminMain(1, argv);
+    programwindow::expectHints(korvaminWindowIcon, 800, 600);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The word game's start-up sequence, through its real main compiled as molvekMain.
 #include "molvek/frame.h"
+#include "molvek/window_icon.h"
 #include "molvek/wordlist.h"
 #include "molvek_support.h"
+#include "program_window.h"
 #include "rasterkit/keys.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +58,7 @@ class StartUpTest : public ::testing::Test {
 TEST_F(StartUpTest, OpensTheWindowRegistersCallbacksReadsTheListThenRunsTheMainLoop) {
     molvektest::writeFile(dir + "/wordlist.txt", "crane\n");
     molvektest::WorkingDir in(dir);
+    x11rec::reset();
     testing::internal::CaptureStdout();
     EXPECT_EQ(runMain(), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "wordlist opened.\n");
@@ -71,6 +74,7 @@ TEST_F(StartUpTest, OpensTheWindowRegistersCallbacksReadsTheListThenRunsTheMainL
     EXPECT_EQ(glrec::displayCallback, &display);
     EXPECT_EQ(glrec::keyboardCallback, &rasterkit::ButtonsDown);
     EXPECT_EQ(glrec::keyboardUpCallback, &rasterkit::ButtonsUp);
+    programwindow::expectHints(molvekWindowIcon, 400, 600);
 }
 
 TEST_F(StartUpTest, SeedsTheGeneratorWithTheTimeJustBeforeTheWordIsPicked) {

@@ -33,22 +33,32 @@ LINKER_FLAGS = os.environ.get("RASTERKIT_EXE_LINKER_FLAGS", "")
 LIBDIR = os.environ.get("RASTERKIT_INSTALL_LIBDIR", "lib")
 
 
+# The sizes of the hicolor theme at which every program's icon is installed, besides the edge
+# its tables draw (icon_size).
+ICON_SIZES = (16, 32, 48, 64, 128, 256)
+
+
+def icon_sizes(program):
+    """The edges at which a program of the table has its icon installed, smallest first."""
+    return sorted({*ICON_SIZES, program.icon_size})
+
+
 def installed_program_files(program):
     """The files of one program of the table in an installed tree, relative to the prefix, and
     whether each is executable: the program in bin/, or, with a data file, a launcher there and
     the program in libexec/<name>/ beside the file in share/<name>/; its menu entry, metainfo,
-    icon and manual page."""
+    icons and manual page."""
     name, app = program.name, "org.example.rasterkit." + program.name
-    size = program.icon_size
     files = {f"bin/{name}": True}
     if program.data:
         files.update({f"libexec/{name}/{name}": True, f"share/{name}/{program.data}": False})
     files.update({
         f"share/applications/{app}.desktop": False,
         f"share/metainfo/{app}.metainfo.xml": False,
-        f"share/icons/hicolor/{size}x{size}/apps/{app}.png": False,
         f"share/man/man6/{name}.6.gz": False,
     })
+    files.update({f"share/icons/hicolor/{size}x{size}/apps/{app}.png": False
+                  for size in icon_sizes(program)})
     return files
 
 
@@ -218,6 +228,38 @@ def expected_icon_rows(program):
     if program == "zembrix":
         return image_rows(cpp_table("zembrix/player_texture.cpp", "playerTexture"), 64)
     return image_rows(cpp_table("korvamin/logo.cpp", "logo"), 96)
+
+
+def resampled_rows(rows, size):
+    """Rows of RGBA tuples of a square picture resampled to size x size by area: each new pixel
+    covers a square of the old picture; its alpha is the coverage-weighted average alpha, its
+    colour the average weighted by coverage and alpha (a see-through pixel lends no colour),
+    each rounded to nearest with halves up."""
+    edge = len(rows)
+    whole = edge * edge
+    # In units of 1 / (edge * size): old pixel i spans [i * size, (i + 1) * size), new pixel x
+    # spans [x * edge, (x + 1) * edge).
+    spans = []
+    for x in range(size):
+        start, end = x * edge, (x + 1) * edge
+        spans.append([(i, min((i + 1) * size, end) - max(i * size, start))
+                      for i in range(start // size, -(-end // size))])
+    out = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            alpha, colour = 0, [0, 0, 0]
+            for j, wy in spans[y]:
+                for i, wx in spans[x]:
+                    r, g, b, a = rows[j][i]
+                    weight = wx * wy * a
+                    alpha += weight
+                    colour = [colour[0] + weight * r, colour[1] + weight * g,
+                              colour[2] + weight * b]
+            mean = [(2 * c + alpha) // (2 * alpha) if alpha else 0 for c in colour]
+            row.append((*mean, (2 * alpha + whole) // (2 * whole)))
+        out.append(row)
+    return out
 
 
 def desktop_command(exec_line):

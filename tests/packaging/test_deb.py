@@ -1,7 +1,8 @@
 """The Debian packages that the package command (scripts/package.sh) builds: lintian's verdict,
 the control fields, the dependencies against what the binaries link, the contents, the
 copyright file and the changelog in Debian's formats, the AppStream metadata, and the programs
-started from the unpacked tree under Xvfb, with the window classes their menu entries expect."""
+started from the unpacked tree under Xvfb, with the window classes their menu entries expect
+and the hints and icons a window manager reads."""
 import glob
 import gzip
 import os
@@ -11,7 +12,7 @@ import subprocess
 import pytest
 
 import packaging_support as ps
-from rktest import digests
+from rktest import desktop, digests
 from rktest.programs import PROGRAMS, TIMEOUT
 from rktest.tools import require_module, require_tools
 from rktest.waiting import poll
@@ -175,6 +176,17 @@ def test_installed_program_opens_its_window_with_the_class_of_its_menu_entry(pac
     # it: wait for it to be set, then it must be the entry's.
     wm_class, _ = poll(prog.wm_class, lambda found: found is not None, TIMEOUT)
     assert wm_class == (entry["TryExec"], entry["StartupWMClass"])
+
+
+@pytest.mark.parametrize("name", sorted(PROGRAMS))
+def test_installed_program_hints_a_fixed_size_its_process_and_the_packaged_icon(package,
+                                                                                program, name):
+    elsewhere = os.path.join(package.scratch, "a third dir")
+    os.makedirs(elsewhere, exist_ok=True)
+    prog = program(name, cwd=elsewhere, binary=package.path("games/" + name))
+    prog.find_window()
+    desktop.assert_window_hints(prog, PROGRAMS[name], lambda size: package.path(
+        f"share/icons/hicolor/{size}x{size}/apps/{ps.app_id(name)}.png"))
 
 
 def test_copyright_file_is_machine_readable_with_each_licence_in_full(package):

@@ -196,6 +196,13 @@ def test_metainfo_is_valid_and_names_the_desktop_entry(prefix, program):
     assert component.find("content_rating") is not None
     assert [r.get("version") for r in component.iter("release")] == [ps.VERSION]
     assert [b.text for b in component.iter("binary")] == [program]
+    # The icon by its name in the icon theme, where software centres find it at the sizes
+    # they show.
+    assert [(i.get("type"), i.text) for i in component.iter("icon")] == [
+        ("stock", ps.app_id(program))]
+    for size in (48, 64, 128):
+        assert os.path.isfile(os.path.join(
+            prefix, f"share/icons/hicolor/{size}x{size}/apps/{ps.app_id(program)}.png")), size
 
 
 # What each program's description must tell a user before installing it.
@@ -229,6 +236,16 @@ def test_icon_is_drawn_from_the_programs_own_table(prefix, program):
         prefix, f"share/icons/hicolor/{size}x{size}/apps/{ps.app_id(program)}.png"))
     assert (width, height) == (size, size)
     assert_same(rows, ps.expected_icon_rows(program), f"{program}'s icon")
+
+
+@pytest.mark.parametrize("program", sorted(PROGRAMS))
+def test_icon_at_every_size_is_the_programs_picture_resampled(prefix, program):
+    expected = ps.expected_icon_rows(program)
+    for size in ps.icon_sizes(PROGRAMS[program]):
+        width, height, rows = ps.read_png(os.path.join(
+            prefix, f"share/icons/hicolor/{size}x{size}/apps/{ps.app_id(program)}.png"))
+        assert (width, height) == (size, size)
+        assert_same(rows, ps.resampled_rows(expected, size), f"{program}'s {size}-pixel icon")
 
 
 @pytest.mark.parametrize("program", sorted(PROGRAMS))

@@ -4,9 +4,11 @@
 // calls had been recorded by then, so the test sees where the course listing falls in the
 // start-up sequence.
 #include "gl_recorder.h"
+#include "program_window.h"
 #include "rasterkit/keys.h"
 #include "zembrix/course.h"
 #include "zembrix/frame.h"
+#include "zembrix/window_icon.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,7 @@ TEST(ZembrixStartup, OpensTheWindowSetsTheViewLaysTheCourseThenRegistersTheCallb
     FILE* const original = stdout;
     stdout = log;
     glrec::reset();
+    x11rec::reset();
     char name[] = "zembrix";
     char* argv[] = {name, nullptr};
     const time_t before = time(nullptr);
@@ -71,6 +74,7 @@ TEST(ZembrixStartup, OpensTheWindowSetsTheViewLaysTheCourseThenRegistersTheCallb
     EXPECT_EQ(glrec::displayCallback, &display);
     EXPECT_EQ(glrec::keyboardCallback, &rasterkit::ButtonsDown);
     EXPECT_EQ(glrec::keyboardUpCallback, &rasterkit::ButtonsUp);
+    programwindow::expectHints(zembrixWindowIcon, 800, 600);
 
     // The whole listing is printed between gluOrtho2D and glutDisplayFunc.
     std::string listing;
