@@ -15,7 +15,7 @@ set_property(GLOBAL PROPERTY RASTERKIT_WEB_PAGE_FILES
 #     [TITLE title] [LABEL name] [DESCRIPTION text] [HELP file] [INDEX_LINK]
 #     [TERMINAL_ROWS rows [TERMINAL_SUMMARY text]] [CONTROLS html] [SCRIPTS script...]
 #     [TOUCH keyboard | TOUCH hold key]
-#     [PRELOAD file...] [HEAD html])
+#     [PRELOAD file...] [HEAD html] [ICON png])
 # writes TARGET.html and the shared files beside the target's .js and .wasm (its
 # RUNTIME_OUTPUT_DIRECTORY, or its build directory). WIDTH and HEIGHT are the program's window
 # size; TITLE, the window's title, is the page's (default: the target's name); LABEL the
@@ -31,10 +31,11 @@ set_property(GLOBAL PROPERTY RASTERKIT_WEB_PAGE_FILES
 # enter or erase) is held while a finger or the mouse button is down; without TOUCH, nothing.
 # The page has the browser fetch the program's .js and .wasm from the start, and the files
 # named by PRELOAD (such as Emscripten's .data), rather than one after another once its script
-# has run; HEAD is more HTML for the page's head (a manifest link, say).
+# has run; HEAD is more HTML for the page's head (a manifest link, say). ICON is the page's
+# favicon, a PNG file beside the page (default: the shared favicon.svg).
 function(rasterkit_add_web_page)
     cmake_parse_arguments(PARSE_ARGV 0 arg "INDEX_LINK"
-        "TARGET;WIDTH;HEIGHT;TITLE;LABEL;DESCRIPTION;HELP;TERMINAL_ROWS;TERMINAL_SUMMARY;CONTROLS;HEAD"
+        "TARGET;WIDTH;HEIGHT;TITLE;LABEL;DESCRIPTION;HELP;TERMINAL_ROWS;TERMINAL_SUMMARY;CONTROLS;HEAD;ICON"
         "SCRIPTS;PRELOAD;TOUCH")
     foreach(required IN ITEMS TARGET WIDTH HEIGHT)
         if(NOT arg_${required})
@@ -81,6 +82,10 @@ function(rasterkit_add_web_page)
         string(APPEND pageScripts "<script src=\"${script}\"></script>")
     endforeach()
     set(pageHead "${arg_HEAD}")
+    set(pageIcon "<link rel=\"icon\" href=\"favicon.svg\" type=\"image/svg+xml\">")
+    if(arg_ICON)
+        set(pageIcon "<link rel=\"icon\" href=\"${arg_ICON}\" type=\"image/png\">")
+    endif()
     list(POP_FRONT arg_TOUCH touch touchKey)
     if(touch STREQUAL "keyboard" AND NOT arg_TOUCH AND NOT touchKey)
         set(pageTouch " data-touch=\"keyboard\"")

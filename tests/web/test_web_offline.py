@@ -1,8 +1,8 @@
 """The site as an installed app: after one visit of the index page every page loads and plays
 with the server stopped; a new build (a changed file, its service worker written again by the
 build's own script) gets a new cache at the next visit, which replaces the old files; the
-manifest names icons at 192 and 512 pixels drawn from molvek's desktop icon; and every file is
-also stored compressed beside itself, the same bytes once uncompressed."""
+manifest names the app (its icons: test_web_icons); and every file is also stored compressed
+beside itself, the same bytes once uncompressed."""
 import gzip
 import json
 import os
@@ -11,7 +11,6 @@ import shutil
 import subprocess
 
 import pytest
-from PIL import Image
 
 from conftest import WEB_DIR
 from rktest import programs
@@ -111,15 +110,7 @@ def test_the_manifest_names_the_app_and_its_icons():
         "name": "rasterkit in the browser", "short_name": "rasterkit",
         "start_url": "index.html", "display": "standalone"}
     assert manifest["theme_color"] == manifest["background_color"] == "#202020"
-    desktop = Image.open(os.path.join(
-        programs.BIN_DIR, "packaging", "icons", "64x64",
-        "org.example.rasterkit.molvek.png")).convert("RGBA")
-    assert [icon["sizes"] for icon in manifest["icons"]] == ["192x192", "512x512"]
-    for icon, size in zip(manifest["icons"], (192, 512)):
-        drawn = Image.open(os.path.join(WEB_DIR, icon["src"])).convert("RGBA")
-        assert drawn.size == (size, size), icon
-        # molvek's desktop icon, each pixel a square block.
-        assert drawn.tobytes() == desktop.resize((size, size), Image.NEAREST).tobytes(), icon
+    # Its icons: test_web_icons.
 
 
 # Without a built site, the one case of sw.js fails.
