@@ -73,8 +73,9 @@ def test_after_one_visit_every_page_loads_and_draws_with_the_server_stopped(brow
     browser.open(site.url("molvek.html"))
     browser.tap_drawn("t")
     shown = (browser.text("terminal") + "\n").encode()
-    word, line = re.search(rb"\nWord: ([a-z]{5})\nInput: .*\nWord Line: (\d+)\n", shown).groups()
-    assert shown == molvek_dump(1, [], word.decode(), "t", int(line), 1)
+    found = re.search(rb"\nWord: ([a-z]{5})\nInput: .*\nWord Line: (\d+)\n", shown)
+    assert found, shown.decode()
+    assert shown == molvek_dump(1, [], found[1].decode(), "t", int(found[2]), 1)
     for name in [name for name in PROGRAMS if name != "molvek"]:
         browser.open(site.url(name + ".html"))
         browser.wait_frames(5)
