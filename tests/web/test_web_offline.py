@@ -47,23 +47,34 @@ def wait_for_cache(browser, name):
     assert ready, f"caches {got}, not [{name!r}, {files}]"
 
 
-def test_after_one_visit_every_page_loads_and_plays_with_the_server_stopped(browser):
-    cache, files = precached_files(WEB_DIR)
-    clock, word, line = CLOCKS[0]
-    browser.fix_clock(clock)
-    with Site(WEB_DIR) as site:
+def visit_once_then_stop(browser):
+    """Shows the site's index page to the browser until its service worker has cached every
+    file, then stops the server and shows the index page again, from the cache; returns the
+    stopped Site, whose addresses nothing answers any more."""
+    with Site(WEB_DIR, browser) as site:
         browser.get(site.url("index.html"))
-        wait_for_cache(browser, cache)
-    # The server is gone: nothing answers at its address any more.
+        wait_for_cache(browser, precached_files(WEB_DIR)[0])
     browser.get(site.url("index.html"))
     assert browser.driver.title == "rasterkit in the browser"
+    return site
+
+
+def other_pages_draw(browser, site):
+    """Opens each program page but molvek's, and waits until it has drawn five frames."""
+    for name in [name for name in programs.PROGRAMS if name != "molvek"]:
+        browser.open(site.url(name + ".html"))
+        browser.wait_frames(5)
+
+
+def test_after_one_visit_every_page_loads_and_plays_with_the_server_stopped(browser):
+    clock, word, line = CLOCKS[0]
+    browser.fix_clock(clock)
+    site = visit_once_then_stop(browser)
     browser.open(site.url("molvek.html"))
     browser.tap_drawn("t")
     assert terminal_dump(browser) == molvek_dump(1, [], word, "t", line, 1)
     # The other pages, each drawing its frames from the cache too.
-    for name in [name for name in programs.PROGRAMS if name != "molvek"]:
-        browser.open(site.url(name + ".html"))
-        browser.wait_frames(5)
+    other_pages_draw(browser, site)
     # The root address is answered with the index page.
     browser.get(site.url(""))
     assert browser.driver.title == "rasterkit in the browser"

@@ -25,7 +25,7 @@ from rktest.xserver import Display
 from test_web_korvamin import test_canvas_equals_the_native_window  # noqa: F401
 from test_web_molvek import (  # noqa: F401
     test_a_typed_guess_is_scored_on_the_canvas_and_in_the_terminal)
-from test_web_offline import precached_files, wait_for_cache
+from test_web_offline import other_pages_draw, visit_once_then_stop
 
 PAGES = ["index.html", *(name + ".html" for name in PROGRAMS)]
 
@@ -63,22 +63,14 @@ def test_after_one_visit_every_page_loads_and_draws_with_the_server_stopped(brow
     # the pages; a page served from the service worker's cache asks the stopped server for it
     # in vain (WebKit's service worker does not reach the HTTP cache), so here the word is the
     # one of the second molvek starts, read from its dump.
-    cache, files = precached_files(WEB_DIR)
-    with Site(WEB_DIR, browser) as site:
-        browser.get(site.url("index.html"))
-        wait_for_cache(browser, cache)
-    # The server is gone: nothing answers at its address any more.
-    browser.get(site.url("index.html"))
-    assert browser.driver.title == "rasterkit in the browser"
+    site = visit_once_then_stop(browser)
     browser.open(site.url("molvek.html"))
     browser.tap_drawn("t")
     shown = (browser.text("terminal") + "\n").encode()
     found = re.search(rb"\nWord: ([a-z]{5})\nInput: .*\nWord Line: (\d+)\n", shown)
     assert found, shown.decode()
     assert shown == molvek_dump(1, [], found[1].decode(), "t", int(found[2]), 1)
-    for name in [name for name in PROGRAMS if name != "molvek"]:
-        browser.open(site.url(name + ".html"))
-        browser.wait_frames(5)
+    other_pages_draw(browser, site)
 
 
 # What a page does, and what the collector reports of it.
