@@ -33,6 +33,7 @@ import subprocess
 import tempfile
 import time
 
+import figures
 from rktest import programs
 from rktest.process import end_process_group
 from rktest.tables import gl_ops
@@ -418,6 +419,44 @@ def print_report(rows, cpu, info, startups, reps, slices, threads):
               " ".join(f"{r['hwm_kib_program_' + b]:6.3f}" for b in ("empty", "first", "replay")))
 
 
+def doc_lines(rows, cpu, info, load, args):
+    """The run's figures as the tables of docs/performance.md, headed by when, where and how."""
+    how = (f"`bench/frame_bench.py`, {args.startups} start-up rounds, {args.reps} runs of "
+           f"{args.slices} frame rounds, llvmpipe threads in the frame rounds: "
+           f"{args.rasterizer_threads}; {info}")
+    frames = []
+    for r in rows:
+        m = r["median"]
+        unit = "fps" if r["continuous"] else "ms key-to-frame"
+        own = f"{r['own_cpu_ns'] / 1e3:.1f}" if r["own_cpu_ns"] else "-"
+        frames.append([r["program"], f"{r['calls']:,}", f"{m['program']['rate']:.2f} {unit}",
+                       f"{m['empty']['rate']:.2f}", f"{m['replay']['rate']:.2f}",
+                       f"{r['rate_program_replay']:.3f}", f"{m['program']['cpu_us']:,.0f}",
+                       f"{m['replay']['cpu_us']:,.0f}", f"{r['cpu_program_replay']:.3f}",
+                       own, f"{100 * r['own_cpu_share']:.2f} %"])
+    startup = []
+    for r in rows:
+        m = r["median"]
+        startup.append([r["program"], f"{m['program']['ttff_ms']:.1f}",
+                        f"{m['first']['ttff_ms']:.1f}", f"{r['ttff_ms_program_first']:.3f}",
+                        f"{m['program']['hwm_kib'] / 1024:.1f}",
+                        f"{m['first']['hwm_kib'] / 1024:.1f}",
+                        f"{r['hwm_kib_program_first']:.3f}"])
+    own = [[f"`{name}`", f"{ns / 1e3:.2f}"] for name, ns in sorted(cpu.items())]
+    return (figures.header(load, how) + [
+        "", "Frames, each program beside its floors (medians; ratios are medians of the ratios "
+        "within a round):", ""] + figures.table(
+            ["program", "calls a frame", "program", "(a) empty", "(b) replay", "program/(b)",
+             "CPU a frame, µs", "(b) CPU, µs", "CPU program/(b)", "own CPU (null GL), µs",
+             "own share of the frame"], frames) + [
+        "", "Start-up, each window started alone: time to the end of the first frame and peak "
+        "memory, against (c):", ""] + figures.table(
+            ["program", "first frame, ms", "(c), ms", "program/(c)", "VmHWM, MiB",
+             "(c), MiB", "program/(c)"], startup) + [
+        "", "Our CPU time against the null GL (median of the repetitions):", ""] +
+        figures.table(["benchmark", "µs"], own))
+
+
 def machine():
     model = ""
     with open("/proc/cpuinfo") as cpuinfo:
@@ -444,6 +483,9 @@ def main():
     parser.add_argument("--min-time", type=float, default=0.2, help="Google Benchmark min time")
     parser.add_argument("--programs", default="korvamin,zembrix,molvek")
     parser.add_argument("--json", help="write the raw figures here")
+    parser.add_argument("--write-doc", nargs="?", const=figures.DOCUMENT, metavar="FILE",
+                        help="write the tables between the frame-bench markers of FILE "
+                        "(default docs/performance.md)")
     parser.add_argument("--rasterizer-threads", default="1",
                         help="llvmpipe's threads in every window (LP_NUM_THREADS), or 'default' "
                         "for Mesa's own choice of one per core")
@@ -463,6 +505,7 @@ def main():
     names = [n for n in names if os.path.exists(os.path.join(args.build, n, n))]
     binaries = (["bench_toolkit", "bench_replay", "bench_korvamin_recorder"] +
                 ["bench_" + n for n in names])
+    load = figures.Load()
     print("machine:", machine(), flush=True)
     with tempfile.TemporaryDirectory() as workdir:
         streams, calls, first_streams = capture_all(args.build, names, workdir)
@@ -475,6 +518,9 @@ def main():
     rows = summarise(raw, cpu, calls)
     print_report(rows, cpu, info, args.startups, args.reps, args.slices,
                  args.rasterizer_threads)
+    if args.write_doc:
+        figures.write_between(args.write_doc, "frame-bench",
+                              doc_lines(rows, cpu, info, load, args))
     if args.json:
         with open(args.json, "w") as out:
             json.dump({"machine": machine(), "gl": info, "reps": args.reps,

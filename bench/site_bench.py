@@ -6,6 +6,7 @@ that only creates a WebGL context and draws one triangle, measured in the same r
 
     scripts/web.sh --build && bash scripts/web-tools.sh
     /usr/bin/python3 bench/site_bench.py [--site build/web] [--rounds 9] [--lighthouse-runs 1]
+        [--write-doc]
 
 The first drawn frame is the time from the start of the navigation to the page's first WebGL
 draw call (performance.now() in a wrapper of drawArrays and drawElements put in before the
@@ -13,7 +14,7 @@ page's scripts), in headless Chromium with SwiftShader, the HTTP cache off and t
 worker bypassed, so that every round loads everything from the server. Each round loads every
 page once, in turn; the table shows the median of the rounds and its ratio to the triangle
 page's median. Timed figures are only printed, never checked. Writes the raw figures as JSON
-with --json FILE.
+with --json FILE, and the table into docs/performance.md with --write-doc.
 """
 import argparse
 import json
@@ -27,6 +28,7 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
                                 "support"))
 
+import figures  # noqa: E402
 from rktest import programs  # noqa: E402
 from rktest.browser import Browser, DebugChromium, Site  # noqa: E402
 from rktest.waiting import poll  # noqa: E402
@@ -128,13 +130,39 @@ def lighthouse(site, site_dir, runs, work):
     return results
 
 
+def doc_lines(frames, audits, load, args):
+    """The run's figures as the table of docs/performance.md, headed by when, where and how."""
+    floor = statistics.median(frames["triangle.html"])
+    how = (f"`bench/site_bench.py --rounds {args.rounds} --lighthouse-runs "
+           f"{args.lighthouse_runs}`; the triangle page's first frame: {floor:.0f} ms")
+    rows = []
+    for page in PAGES:
+        a = audits[page]
+        row = [page, f"{statistics.median(a['score']):.0f}",
+               f"{statistics.median(a['tbt']):.0f} ms",
+               *(f"{a[kind] / 1000:.0f} KB" for kind in ("plain", "gz", "br"))]
+        if page in frames:
+            median = statistics.median(frames[page])
+            row += [f"{median:.0f} ms", f"{median / floor:.2f}"]
+        else:
+            row += ["", ""]
+        rows.append(row)
+    return figures.header(load, how) + [""] + figures.table(
+        ["page", "Lighthouse performance (mobile)", "Total Blocking Time", "plain", "gzip",
+         "brotli", "first frame", "× triangle page"], rows)
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--site", default=programs.source_path("build", "web"))
     parser.add_argument("--rounds", type=int, default=9)
     parser.add_argument("--lighthouse-runs", type=int, default=1)
     parser.add_argument("--json", help="write the raw figures to this file")
+    parser.add_argument("--write-doc", nargs="?", const=figures.DOCUMENT, metavar="FILE",
+                        help="write the table between the site-bench markers of FILE "
+                        "(default docs/performance.md)")
     args = parser.parse_args(argv)
+    load = figures.Load()
 
     work = tempfile.mkdtemp(prefix="rasterkit-site-bench-")
     try:
@@ -161,6 +189,8 @@ def main(argv):
             median = statistics.median(frames[page])
             line += f" {median:8.0f} {median / floor:7.2f}"
         print(line)
+    if args.write_doc:
+        figures.write_between(args.write_doc, "site-bench", doc_lines(frames, audits, load, args))
     if args.json:
         with open(args.json, "w") as out:
             json.dump({"first_frames_ms": frames, "lighthouse": audits}, out, indent=1)

@@ -101,8 +101,8 @@ function(rasterkit_add_web_page)
     # program's files are still arriving, with the attributes Emscripten's GLUT asks for with
     # the toolkit's display mode (GLUT_DOUBLE | GLUT_RGB: no alpha, depth, stencil or
     # multisampling); glutCreateWindow then gets this context back instead of waiting for a
-    # new one (40 to 90 ms in Chromium's GPU process). The program's script is added there
-    # too, so that it compiles while the rest of the page is parsed and set up.
+    # new one, which the GPU process makes while the program loads. The program's script is
+    # added there too, so that it compiles while the rest of the page is parsed and set up.
     set(pageContext "{alpha: false, depth: false, stencil: false, antialias: false}")
     set(pagePreload "<link rel=\"preload\" href=\"${pageProgram}.js\" as=\"script\">
 <link rel=\"preload\" href=\"${pageProgram}.wasm\" as=\"fetch\" type=\"application/wasm\" crossorigin>")

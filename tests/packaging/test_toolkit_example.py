@@ -114,8 +114,16 @@ GUIDE_PICTURE = [
 ]
 
 
-def test_the_guides_first_program_draws_what_the_guide_says(toolkit_prefix, program, tmp_path):
-    with open(os.path.join(ps.SOURCE_DIR, "docs", "rasterkit.md")) as f:
+# The README's first program is the guide's without the panel.
+FIRST_PROGRAMS = [("docs/rasterkit.md", GUIDE_PICTURE),
+                  ("README.md", GUIDE_PICTURE[:5] + [("no panel", 240, 20, 380, 120,
+                                                      GUIDE_BACKGROUND)])]
+
+
+@pytest.mark.parametrize("document, picture", FIRST_PROGRAMS, ids=[d for d, _ in FIRST_PROGRAMS])
+def test_the_first_program_of_a_document_draws_what_it_says(toolkit_prefix, program, tmp_path,
+                                                            document, picture):
+    with open(os.path.join(ps.SOURCE_DIR, document)) as f:
         code = re.search(r"^```cpp\n(.*?)^```", f.read(), re.M | re.S).group(1)
     source = tmp_path / "hello.cpp"
     source.write_text(code)
@@ -123,4 +131,4 @@ def test_the_guides_first_program_draws_what_the_guide_says(toolkit_prefix, prog
     ps.build_with_pkg_config(str(source), binary, toolkit_prefix)
     prog = program("hello", binary=binary)
     prog.find_window(title="HELLO")
-    assert ps.shows(prog, GUIDE_PICTURE).size == (400, 300)
+    assert ps.shows(prog, picture).size == (400, 300)
