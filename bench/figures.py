@@ -54,12 +54,13 @@ def machine(load):
 
 
 def commit():
-    """The commit measured: its short hash, marked when the tree had uncommitted changes."""
+    """The commit measured: its short hash, marked when the tree had uncommitted changes
+    outside docs/ (where the benches write their tables)."""
     def git(*args):
         return subprocess.run(["git", "-C", ROOT, *args], capture_output=True,
                               text=True).stdout.strip()
     head = git("rev-parse", "--short", "HEAD") or "unknown (not a git checkout)"
-    if git("status", "--porcelain", "--untracked-files=no"):
+    if git("status", "--porcelain", "--untracked-files=no", "--", ".", ":!docs"):
         head += " with uncommitted changes"
     return head
 

@@ -134,7 +134,8 @@ def doc_lines(frames, audits, load, args):
     """The run's figures as the table of docs/performance.md, headed by when, where and how."""
     floor = statistics.median(frames["triangle.html"])
     how = (f"`bench/site_bench.py --rounds {args.rounds} --lighthouse-runs "
-           f"{args.lighthouse_runs}`; the triangle page's first frame: {floor:.0f} ms")
+           f"{args.lighthouse_runs}` on the site in {os.path.relpath(args.site)}; the triangle "
+           f"page's first frame: {floor:.0f} ms")
     rows = []
     for page in PAGES:
         a = audits[page]
