@@ -68,7 +68,11 @@ TEST_P(FixedSize, LeastAndGreatestSizeAreTheWindowsAndGlutsHintsStay) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FixedSize,
                          testing::Values(SizeCase{400, 600}, SizeCase{800, 600}, SizeCase{1, 1},
-                                         SizeCase{4096, 17}));
+                                         SizeCase{4096, 17}),
+                         [](const testing::TestParamInfo<SizeCase>& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 TEST(WindowHints, WithoutHintsToReadBackOnlyTheSizeIsHinted) {
     glrec::reset();

@@ -110,6 +110,11 @@ def test_gl_ops_of_the_real_table_name_the_stream_ops():
                                                                       (4, 5, 200))])),
     ([[(0, 0, 0, 0), (1, 1, 1, 255)]], [[(0, 0, 0, 255), (1, 1, 1, 255)]],
      (1, 255, [(0, 0, (0, 0, 0, 0), (0, 0, 0, 255))])),
+    # Colours alone differ, the alpha the same, opaque or see-through.
+    ([[(51, 255, 1, 255), (1, 1, 1, 255)]], [[(51, 255, 0, 255), (1, 1, 1, 255)]],
+     (1, 1, [(0, 0, (51, 255, 1, 255), (51, 255, 0, 255))])),
+    ([[(0, 0, 0, 0), (9, 1, 1, 0)]], [[(0, 0, 0, 0), (1, 1, 1, 0)]],
+     (1, 8, [(1, 0, (9, 1, 1, 0), (1, 1, 1, 0))])),
 ])
 def test_picture_differences_name_the_first_differing_pixels(got, want, found):
     assert images.differences(got, want, limit=3) == found

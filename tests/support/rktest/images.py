@@ -70,13 +70,14 @@ def differences(got, want, limit=5, either=()):
     if (got.size, got.mode) != (want.size, want.mode):
         raise AssertionError(f"pictures of different sizes or kinds: {got.size} {got.mode} "
                              f"against {want.size} {want.mode}")
-    diff = ImageChops.difference(got, want)
-    if diff.getbbox() is None:
-        return NONE
-    bands = diff.split()
+    # The largest difference of any channel, as one band. (The bounding box of the RGBA
+    # difference itself would look at its alpha band only.)
+    bands = ImageChops.difference(got, want).split()
     peak = bands[0]
     for band in bands[1:]:
         peak = ImageChops.lighter(peak, band)
+    if peak.getbbox() is None:
+        return NONE
     for colours in either:
         alike = ImageChops.darker(_in_set(got, colours), _in_set(want, colours))
         peak = ImageChops.darker(peak, ImageChops.invert(alike))
