@@ -329,7 +329,7 @@ TEST_F(FrameTest, ALiftArmedInTheCrashFrameStillRaisesThePlayer) {
 
 TEST_F(FrameTest, PanKeysMovePipesAndPlayerTogetherAndChangeNoCollision) {
     // The same run twice: without the view pan, and with d and s held, then r.
-    auto run = [this](bool pan) {
+    auto run = [](bool pan) {
         resetGame();
         farCourse();
         pipeX[0] = 428; // at 423 in the fifth frame, when the player is at 280.8
