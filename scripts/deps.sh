@@ -3,7 +3,12 @@
 # Usage: scripts/deps.sh [LIST...]   (no list: build and test)
 # A list is a name, for scripts/packages-NAME.txt: build (what building and running the
 # programs needs), test (the test tools on top of it), package (what building the Debian
-# packages adds) or web (what the browser build needs).
+# packages adds), web (what the browser build needs) or release (what scripts/test-release.sh
+# needs).
+# A list entry may name another package in braces, for a package whose name holds that
+# package's major version and so differs between Debian releases: libclang-rt-{clang}-dev is
+# libclang-rt-14-dev where clang is 14 (Debian 12) and libclang-rt-19-dev where it is 19
+# (Debian 13). The version is that of the installed package, or else the one apt would install.
 # Runs apt-get as root, or through sudo otherwise. Set RASTERKIT_NO_APT=1 to skip it.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -12,6 +17,40 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 lists=("$@")
 [ ${#lists[@]} -gt 0 ] || lists=(build test)
+
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+    sudo=(sudo)
+fi
+updated=0
+update() {
+    [ "${#sudo[@]}" -eq 0 ] || command -v sudo >/dev/null ||
+        { echo "Installing packages needs root or sudo." >&2; exit 1; }
+    "${sudo[@]}" apt-get update -qq
+    updated=1
+}
+
+# Sets major to the major version of a package: the installed one's, or else the candidate's
+# of apt (after reading the package lists, on a machine that has none yet).
+major_version() {
+    local version
+    version=$(dpkg-query -W -f='${db:Status-Status} ${Version}' "$1" 2>/dev/null || true)
+    if [[ "$version" == "installed "* ]]; then
+        version=${version#installed }
+    else
+        version=$(apt-cache policy "$1" 2>/dev/null | sed -n 's/^ *Candidate: *//p')
+        if { [ -z "$version" ] || [ "$version" = "(none)" ]; } && [ "$updated" = 0 ]; then
+            update
+            version=$(apt-cache policy "$1" 2>/dev/null | sed -n 's/^ *Candidate: *//p')
+        fi
+        if [ -z "$version" ] || [ "$version" = "(none)" ]; then
+            echo "No version of the package $1 to take the major version of." >&2
+            exit 1
+        fi
+    fi
+    version=${version#*:}
+    major=${version%%[.~+-]*}
+}
 
 # Names that installed packages provide also count as installed (apt takes them as such): a
 # Node.js from another source than Debian that brings its own npm provides and conflicts with
@@ -22,24 +61,26 @@ provided=" $(dpkg-query -W -f='${Status} ${Provides}\n' 2>/dev/null |
 missing=()
 for list in "${lists[@]}"; do
     file="$here/packages-$list.txt"
-    [ -f "$file" ] || { echo "No package list '$list': choose build, test, package or web." >&2; exit 2; }
+    [ -f "$file" ] || {
+        echo "No package list '$list': choose build, test, package, web or release." >&2
+        exit 2
+    }
     while read -r package; do
         case "$package" in "" | "#"*) continue ;; esac
+        while [[ "$package" =~ \{([a-z0-9.+-]+)\} ]]; do
+            major_version "${BASH_REMATCH[1]}"
+            package=${package/"${BASH_REMATCH[0]}"/$major}
+        done
         status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
         [ "$status" = "install ok installed" ] || [[ "$provided" == *" $package "* ]] ||
-            missing+=("$package")
+            [[ " ${missing[*]} " == *" $package "* ]] || missing+=("$package")
     done <"$file"
 done
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=()
-if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null || { echo "Installing ${missing[*]} needs root or sudo." >&2; exit 1; }
-    sudo=(sudo)
-fi
 echo "Installing: ${missing[*]}"
+[ "$updated" = 1 ] || update
 # sudo clears the environment, so the front end is passed through env, after it.
-"${sudo[@]}" apt-get update -qq
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
     apt-get install -y -qq --no-install-recommends "${missing[@]}"

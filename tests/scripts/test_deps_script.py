@@ -1,6 +1,8 @@
-"""scripts/deps.sh as a user runs it, with dpkg-query and apt-get replaced by stubs on PATH:
-it installs exactly the listed packages that are not fully installed, and nothing when all are
-(or when RASTERKIT_NO_APT=1). The stub apt-get records what it was asked to do."""
+"""scripts/deps.sh as a user runs it, with dpkg-query, apt-cache and apt-get replaced by stubs on
+PATH: it installs exactly the listed packages that are not fully installed, and nothing when all
+are (or when RASTERKIT_NO_APT=1); a name that holds another package's major version is found
+from that package's installed or candidate version. The stub apt-get records what it was asked
+to do."""
 import os
 import subprocess
 
@@ -13,39 +15,67 @@ DEPS = source_path("scripts", "deps.sh")
 # dpkg-query -W -f='${Status}' PACKAGE: the status from the table, or dpkg-query's error and
 # status 1 for a package it has never heard of. Without a package (the listing form,
 # -f='${Status} ${Provides}\n'), each package's status and the names after it in the table.
+# With the format -f='${db:Status-Status} ${Version}', the status word and the version of
+# STUB_VERSIONS ("PACKAGE VERSION" lines).
 DPKG_QUERY = """#!/bin/sh
 for package; do :; done
 case "$package" in -*) cut -d' ' -f2- "$STUB_STATUS"; exit 0;; esac
 line=$(grep "^$package " "$STUB_STATUS") || {
     echo "dpkg-query: no packages found matching $package" >&2; exit 1; }
 line=${line#* }
+case "$2" in *Version*)
+    version=$(sed -n "s/^$package //p" "$STUB_VERSIONS")
+    printf '%s %s' "$(echo "$line" | cut -d' ' -f3)" "$version"
+    exit 0;;
+esac
 printf '%s' "$(echo "$line" | cut -d' ' -f1-3)"
+"""
+# apt-cache policy PACKAGE: the candidate of STUB_CANDIDATES ("PACKAGE VERSION" lines), of
+# STUB_CANDIDATES.updated once apt-get update has run; (none) for a package not there.
+APT_CACHE = """#!/bin/sh
+file=$STUB_CANDIDATES
+[ ! -e "$STUB_LOG.updated" ] || file=$STUB_CANDIDATES.updated
+candidate=$(sed -n "s/^$2 //p" "$file" 2>/dev/null)
+printf '%s:\\n  Installed: (none)\\n  Candidate: %s\\n' "$2" "${candidate:-(none)}"
 """
 APT_GET = """#!/bin/sh
 echo "$*" >>"$STUB_LOG"
+[ "$1" != update ] || touch "$STUB_LOG.updated"
 """
 SUDO = """#!/bin/sh
 exec "$@"
 """
 
 
-def build_list():
-    with open(source_path("scripts", "packages-build.txt"), encoding="utf-8") as f:
+def package_list(name):
+    with open(source_path("scripts", f"packages-{name}.txt"), encoding="utf-8") as f:
         return [line.strip() for line in f if line.strip() and not line.startswith("#")]
 
 
-def run_deps(tmp_path, statuses, *lists, env=None):
-    """Runs deps.sh with the stubs, dpkg-query answering `statuses` ({package: status});
+def build_list():
+    return package_list("build")
+
+
+def run_deps(tmp_path, statuses, *lists, env=None, versions=None, candidates=None,
+             updated_candidates=None):
+    """Runs deps.sh with the stubs, dpkg-query answering `statuses` ({package: status}) and
+    `versions`, apt-cache `candidates` before apt-get update and `updated_candidates` after it;
     returns (the completed process, the apt-get command lines)."""
     stubs = tmp_path / "bin"
     stubs.mkdir()
-    for name, text in (("dpkg-query", DPKG_QUERY), ("apt-get", APT_GET), ("sudo", SUDO)):
+    for name, text in (("dpkg-query", DPKG_QUERY), ("apt-cache", APT_CACHE),
+                       ("apt-get", APT_GET), ("sudo", SUDO)):
         (stubs / name).write_text(text)
         (stubs / name).chmod(0o755)
     (tmp_path / "status").write_text("".join(f"{p} {s}\n" for p, s in statuses.items()))
+    for file, table in (("versions", versions), ("candidates", candidates),
+                        ("candidates.updated", updated_candidates)):
+        (tmp_path / file).write_text("".join(f"{p} {v}\n" for p, v in (table or {}).items()))
     log = tmp_path / "apt.log"
     environment = dict(os.environ, PATH=f"{stubs}:{os.environ['PATH']}",
-                       STUB_STATUS=str(tmp_path / "status"), STUB_LOG=str(log))
+                       STUB_STATUS=str(tmp_path / "status"), STUB_LOG=str(log),
+                       STUB_VERSIONS=str(tmp_path / "versions"),
+                       STUB_CANDIDATES=str(tmp_path / "candidates"))
     environment.pop("RASTERKIT_NO_APT", None)
     environment.update(env or {})
     done = subprocess.run(["bash", DEPS, *lists], env=environment, capture_output=True,
@@ -190,12 +220,53 @@ def test_root_runs_apt_itself_and_a_user_through_sudo(tmp_path, uid, sudo, statu
 
 
 def test_without_a_list_it_installs_what_build_and_test_miss(tmp_path):
-    with open(source_path("scripts", "packages-test.txt"), encoding="utf-8") as f:
-        tests = [line.strip() for line in f if line.strip() and not line.startswith("#")]
+    # The clang runtime's entry as the clang that apt would install names it.
+    tests = [p.replace("{clang}", "19") for p in package_list("test")]
     statuses = {p: INSTALLED for p in build_list() + tests}
     missing = [build_list()[0], tests[0], tests[-1]]
     for package in missing:
         del statuses[package]
-    done, apt = run_deps(tmp_path, statuses)
+    done, apt = run_deps(tmp_path, statuses, candidates={"clang": "1:19.0-63"})
     assert done.returncode == 0, done.stderr
     assert apt == ["update -qq", "install -y -qq --no-install-recommends " + " ".join(missing)]
+
+
+# The clang runtime of the test list, named by clang's major version: (clang installed or not,
+# clang's installed version, its candidate before apt-get update, after it, the runtime
+# package asked for).
+CLANG_RUNTIMES = [
+    # Debian 13's clang installed; its runtime not.
+    (True, "1:19.0-63", None, None, "libclang-rt-19-dev"),
+    # The installed clang counts, not a newer candidate.
+    (True, "1:14.0-55.7~deb12u1", "1:19.0-63", "1:19.0-63", "libclang-rt-14-dev"),
+    # Not installed: the candidate of the lists there are, Debian 12's.
+    (False, None, "1:14.0-55.7~deb12u1", None, "libclang-rt-14-dev"),
+    # A machine without package lists yet: they are read first, once.
+    (False, None, None, "1:19.0-63", "libclang-rt-19-dev"),
+    # A major version of two digits and a version without an epoch.
+    (False, None, "21.1.8-1", None, "libclang-rt-21-dev"),
+]
+
+
+@pytest.mark.parametrize("installed, version, candidate, updated, runtime", CLANG_RUNTIMES)
+def test_the_clang_runtime_is_the_installed_or_coming_clangs(tmp_path, installed, version,
+                                                             candidate, updated, runtime):
+    listed = [p for p in package_list("test") if "{" not in p]
+    statuses = {p: INSTALLED for p in build_list() + listed}
+    if not installed:
+        del statuses["clang"]
+    done, apt = run_deps(tmp_path, statuses, "build", "test",
+                         versions={"clang": version} if version else {},
+                         candidates={"clang": candidate} if candidate else {},
+                         updated_candidates={"clang": updated} if updated else {})
+    assert done.returncode == 0, done.stderr
+    wanted = ([] if installed else ["clang"]) + [runtime]
+    assert apt == ["update -qq", f"install -y -qq --no-install-recommends {' '.join(wanted)}"]
+
+
+def test_a_package_without_any_version_to_name_by_fails(tmp_path):
+    statuses = {p: INSTALLED for p in build_list()}
+    done, apt = run_deps(tmp_path, statuses, "build", "test")
+    assert done.returncode == 1
+    assert "No version of the package clang" in done.stderr
+    assert apt == ["update -qq"]
