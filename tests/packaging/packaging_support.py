@@ -2,6 +2,7 @@
 the installed layout both the install and the package tests expect."""
 import json
 import os
+import re
 import shlex
 import subprocess
 
@@ -115,6 +116,30 @@ GAMES_PACKAGE_FILES = {
        for path, executable in INSTALLED_FILES.items()},
     "share/lintian/overrides/rasterkit-games": False,
 }
+
+
+# The findings of appstreamcli's validation that are accepted, by tag and what the finding
+# names, each with its reason. No other finding passes, whatever its level.
+APPSTREAM_ACCEPTED = {
+    # AppStream 1.0 (Debian 13) asks every component for its homepage: the project has none yet.
+    ("url-homepage-missing", ""): "there is no homepage to name yet",
+    # AppStream 0.16 (Debian 12) does not know the <developer> element of AppStream 1.0, which
+    # replaces <developer_name> (deprecated there); it reads the rest of the file as ever.
+    ("unknown-tag", "developer"): "Debian 12's AppStream predates the current developer form",
+}
+
+
+def appstream_findings(*args):
+    """Runs `appstreamcli validate... args`; returns its findings that are not accepted, as
+    (level letter, tag, what it names) triples, and its whole report. The command's failure
+    must come from a finding it names."""
+    done = subprocess.run(["appstreamcli", *args, "--no-net", "--pedantic"],
+                          capture_output=True, text=True, timeout=COMMAND_TIMEOUT)
+    report = done.stdout + done.stderr
+    findings = [(level, tag, named.strip()) for level, tag, named in re.findall(
+        r"^\s*([EWIP]): [^:\s]*:[^:\s]*: ([\w-]+)(.*)$", report, re.M)]
+    assert done.returncode == 0 or any(level in "EW" for level, _, _ in findings), report
+    return [f for f in findings if f[1:] not in APPSTREAM_ACCEPTED], report
 
 
 def app_id(program):

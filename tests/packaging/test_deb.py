@@ -6,6 +6,7 @@ and the hints and icons a window manager reads."""
 import glob
 import gzip
 import os
+import platform
 import re
 import subprocess
 
@@ -82,12 +83,26 @@ def lintian_tags(deb):
     return tags
 
 
-def test_lintian_reports_nothing_but_the_intended_override(package):
+def debian_release():
+    """The number of the Debian release the tests run on; None for testing or unstable, which
+    have none yet."""
+    release = platform.freedesktop_os_release()
+    return int(release["VERSION_ID"]) if release.get("ID") == "debian" and \
+        release.get("VERSION_ID", "").isdigit() else None
+
+
+def test_lintian_reports_nothing_but_the_intended_overrides(package):
     require_tools("lintian")
     tags = lintian_tags(package.deb)
     # The word list is the game's data under the name the game opens, not documentation.
-    assert tags == [("O", "package-contains-documentation-outside-usr-share-doc "
-                          "[usr/share/molvek/wordlist.txt]")]
+    intended = [("O", "package-contains-documentation-outside-usr-share-doc "
+                      "[usr/share/molvek/wordlist.txt]")]
+    # From Debian 13 on, lintian reports AppStream's findings under one tag: the only one
+    # is accepted (see the metainfo's validation below).
+    if debian_release() is None or debian_release() >= 13:
+        intended.insert(0, ("O", 'appstream-metadata-validation-failed Problems reported by '
+                                 '"appstreamcli validate-tree".'))
+    assert tags == intended
 
 
 def test_control_fields(package):
@@ -229,11 +244,8 @@ def test_changelog_is_debian_format_for_this_version(package):
 
 def test_metainfo_validates_with_the_packaged_desktop_entries_and_icons(package):
     require_tools("appstreamcli")
-    check = subprocess.run(["appstreamcli", "validate-tree", "--no-net", "--pedantic",
-                            package.root], capture_output=True, text=True, timeout=120)
-    report = check.stdout + check.stderr
-    assert check.returncode == 0, report
-    assert not re.search(r"^[EW]: ", report, re.M), report
+    findings, report = ps.appstream_findings("validate-tree", package.root)
+    assert findings == [], report
     installed = sorted(os.listdir(package.path("share/metainfo")))
     assert installed == sorted(ps.app_id(name) + ".metainfo.xml" for name in PROGRAMS)
 

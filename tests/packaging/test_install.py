@@ -180,11 +180,8 @@ def test_metainfo_releases_are_the_changelogs(prefix, program):
 def test_metainfo_is_valid_and_names_the_desktop_entry(prefix, program):
     require_tools("appstreamcli")
     path = os.path.join(prefix, f"share/metainfo/{ps.app_id(program)}.metainfo.xml")
-    check = subprocess.run(["appstreamcli", "validate", "--no-net", "--pedantic", path],
-                           capture_output=True, text=True, timeout=120)
-    report = check.stdout + check.stderr
-    assert check.returncode == 0, report
-    assert not re.search(r"^[EW]: ", report, re.M), report
+    findings, report = ps.appstream_findings("validate", path)
+    assert findings == [], report
     component = ElementTree.parse(path).getroot()
     assert component.get("type") == "desktop-application"
     assert component.findtext("id") == ps.app_id(program)
@@ -203,6 +200,10 @@ def test_metainfo_is_valid_and_names_the_desktop_entry(prefix, program):
     for size in (48, 64, 128):
         assert os.path.isfile(os.path.join(
             prefix, f"share/icons/hicolor/{size}x{size}/apps/{ps.app_id(program)}.png")), size
+    # The developer in AppStream's current form, not the deprecated <developer_name>.
+    assert component.find("developer_name") is None
+    developer = component.find("developer")
+    assert developer.get("id") == "org.example.rasterkit" and developer.findtext("name")
 
 
 # What each program's description must tell a user before installing it.
@@ -222,11 +223,8 @@ def test_metainfo_description_says_plainly_what_the_program_does(prefix, program
 
 def test_metainfo_tree_validates_with_its_desktop_entries_and_icons(prefix):
     require_tools("appstreamcli")
-    check = subprocess.run(["appstreamcli", "validate-tree", "--no-net", prefix],
-                           capture_output=True, text=True, timeout=120)
-    report = check.stdout + check.stderr
-    assert check.returncode == 0, report
-    assert not re.search(r"^[EW]: ", report, re.M), report
+    findings, report = ps.appstream_findings("validate-tree", prefix)
+    assert findings == [], report
 
 
 @pytest.mark.parametrize("program", sorted(PROGRAMS))
