@@ -7,6 +7,7 @@ build list alone builds and runs the programs.
 deps.sh is told not to install (RASTERKIT_NO_APT=1); RASTERKIT_RUN_BUILD_DIR puts the build in
 this build tree (RASTERKIT_BUILD_DIR/scripts-run), which later runs build again incrementally."""
 import glob
+import mmap
 import os
 import re
 import subprocess
@@ -38,7 +39,7 @@ def test_run_builds_and_shows_the_window(make_display, name):
         assert os.readlink(f"/proc/{pid}/exe") == os.path.join(BUILD_DIR, name, name)
         assert os.readlink(f"/proc/{pid}/cwd") == os.path.join(BUILD_DIR, name)
         libraries = mapped_libraries(pid)
-    assert any("/dri/" in path for path in libraries), "no DRI driver loaded"
+    assert any(map(is_mesa_driver, libraries)), "no Mesa GL driver loaded"
     used = libraries | build_inputs(name)
     outside = unlisted_files(used)
     assert outside == {}, "used from packages that the build list does not bring"
@@ -67,6 +68,15 @@ def mapped_libraries(pid):
     with open(f"/proc/{pid}/maps", encoding="utf-8") as f:
         paths = {line.split(None, 5)[5].strip() for line in f if len(line.split(None, 5)) == 6}
     return {p for p in paths if p.startswith("/") and ".so" in os.path.basename(p)}
+
+
+def is_mesa_driver(path):
+    """Whether the library holds Mesa's Gallium drivers, whatever its name and directory
+    (Debian 12 loads them from dri/swrast_dri.so, Debian 13 from a libgallium library, beside
+    which dri/ keeps small loaders): they hold its software rasteriser, llvmpipe, with the
+    others."""
+    with open(path, "rb") as f, mmap.mmap(f.fileno(), 0, access=mmap.ACCESS_READ) as data:
+        return data.find(b"llvmpipe") >= 0
 
 
 def build_inputs(name):
