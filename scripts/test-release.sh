@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# Runs the test command (scripts/test.sh) in a bare root of a Debian release, as root, with
+# nothing installed beforehand but what mmdebstrap's minbase variant holds, as on a fresh
+# machine of that release.
+# Usage: scripts/test-release.sh RELEASE   (bookworm: Debian 12, trixie: Debian 13)
+# The root gets the committed tree (HEAD, a git checkout of it: uncommitted changes are not
+# in it) and the machine's certificate authorities: the local ones of
+# /usr/local/share/ca-certificates, copied in before the root installs ca-certificates, and
+# the bundle that NODE_EXTRA_CA_CERTS names, which npm in the root is given the same way.
+# The root's runs happen in namespaces of their own (processes and mounts) with /proc, /sys
+# and /dev (pts and shm too) mounted there; at the end every process that still uses the
+# root is stopped, what is mounted there unmounted and the root removed. The output goes to
+# build/test-release/RELEASE.log, whose path the last line names; the status is the test
+# command's.
+# RASTERKIT_RELEASE_WORK sets the directory the root is made in (default /var/tmp);
+# RASTERKIT_RELEASE_CACHE the directory that keeps the root's downloaded .deb files from one run
+# to the next (default /var/cache/rasterkit/test-release/RELEASE; empty: none);
+# RASTERKIT_RELEASE_LOGS the directory of the log. CI and RASTERKIT_FUZZ_SECONDS are passed to
+# the test command.
+set -euo pipefail
+tree=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+release=${1:-}
+case "$#:$release" in
+1:bookworm | 1:trixie) ;;
+*)
+    echo "Usage: $0 RELEASE   (RELEASE: bookworm or trixie)" >&2
+    exit 2
+    ;;
+esac
+if [ "$(id -u)" -ne 0 ]; then
+    echo "test-release.sh makes a root, mounts and chroots into it: run it as root." >&2
+    exit 1
+fi
+
+bash "$tree/scripts/deps.sh" release
+commit=$(git -C "$tree" rev-parse --verify -q HEAD) || {
+    echo "test-release.sh puts the committed tree into the root: $tree is no git checkout." >&2
+    exit 1
+}
+
+work=${RASTERKIT_RELEASE_WORK:-/var/tmp}
+cache=${RASTERKIT_RELEASE_CACHE-/var/cache/rasterkit/test-release/$release}
+logdir=${RASTERKIT_RELEASE_LOGS:-$tree/build/test-release}
+log="$logdir/$release.log"
+mkdir -p "$logdir" "$work"
+: >"$log"
+root=$(mktemp -d "$work/rasterkit-$release.XXXXXX")
+runner=
+
+# Every process whose root directory or working directory is inside the root.
+users() {
+    local proc dir
+    for proc in /proc/[0-9]*; do
+        for dir in "$proc/root" "$proc/cwd"; do
+            dir=$(readlink "$dir" 2>/dev/null) || continue
+            if [ "$dir" = "$root" ] || [[ "$dir" == "$root/"* ]]; then
+                echo "${proc#/proc/}"
+                break
+            fi
+        done
+    done
+}
+
+cleanup() {
+    local status=$? round pids
+    trap - EXIT INT TERM
+    # Ending the runner ends its process namespace, and every process in it with it.
+    [ -z "$runner" ] || kill "$runner" 2>/dev/null || true
+    [ -z "$runner" ] || wait "$runner" 2>/dev/null || true
+    for round in 1 2 3 4 5; do
+        pids=$(users)
+        [ -n "$pids" ] || break
+        # shellcheck disable=SC2086 # a list of process ids
+        kill -KILL $pids 2>/dev/null || true
+        sleep 1
+    done
+    # The runs' mounts went with their namespace; what is left (of mmdebstrap's, say) goes here,
+    # the deepest first.
+    findmnt -rn -o TARGET | { grep -E "^$root(/|$)" || true; } | sort -r |
+        while read -r target; do umount -l "$target" || true; done
+    rm -rf --one-file-system "$root"
+    if [ "$status" -ne 0 ] && [ -s "$log" ]; then
+        echo "--- the end of the $release log ---"
+        tail -n 40 "$log"
+    fi
+    echo "$release: $([ "$status" -eq 0 ] && echo passed || echo "failed (status $status)")."
+    echo "The $release log: $log"
+    exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+echo "Making a bare $release root in $root (mmdebstrap, minbase)"
+mmdebstrap --variant=minbase --mode=root "$release" "$root" >>"$log" 2>&1
+echo "Made in $SECONDS s"
+
+echo "Putting the committed tree (${commit:0:12}) into it"
+src="$root/root/rasterkit"
+git init -q "$src"
+git -C "$src" fetch -q --depth 1 "file://$tree" "$commit"
+git -C "$src" checkout -q --detach FETCH_HEAD
+
+# The machine's certificate authorities: the local ones, which the root's ca-certificates adds
+# to its bundle once installed, and NODE_EXTRA_CA_CERTS's bundle as it is.
+mkdir -p "$root/usr/local/share/ca-certificates"
+for cert in /usr/local/share/ca-certificates/*.crt; do
+    [ ! -f "$cert" ] || cp "$cert" "$root/usr/local/share/ca-certificates/"
+done
+environment=(HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+    LANG=C.UTF-8 TERM=dumb)
+if [ -f "${NODE_EXTRA_CA_CERTS:-}" ]; then
+    cp "$NODE_EXTRA_CA_CERTS" "$root/usr/local/share/node-extra-ca-certs.pem"
+    environment+=(NODE_EXTRA_CA_CERTS=/usr/local/share/node-extra-ca-certs.pem)
+fi
+for name in CI RASTERKIT_FUZZ_SECONDS; do
+    [ -z "${!name:-}" ] || environment+=("$name=${!name}")
+done
+if [ -n "$cache" ]; then
+    mkdir -p "$cache/partial"
+fi
+
+# Runs in new process and mount namespaces (the mounts are private to them): mounts /sys and
+# a /dev of its own (the host's device nodes that programs use, a pts instance and a shm of
+# its own) over the root's, the .deb cache on the root's apt archives, and becomes the test
+# command in the root. /proc is the namespace's own.
+inside='set -e
+root=$1 cache=$2
+shift 2
+mount --rbind /sys "$root/sys"
+mount --make-rslave "$root/sys"
+mount -t tmpfs -o mode=755,nosuid tmpfs "$root/dev"
+for node in null zero full random urandom tty; do
+    touch "$root/dev/$node"
+    mount --bind "/dev/$node" "$root/dev/$node"
+done
+mkdir "$root/dev/pts" "$root/dev/shm"
+mount -t devpts -o newinstance,ptmxmode=0666,mode=620 devpts "$root/dev/pts"
+ln -s pts/ptmx "$root/dev/ptmx"
+mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/dev/shm"
+ln -s /proc/self/fd "$root/dev/fd"
+ln -s /proc/self/fd/0 "$root/dev/stdin"
+ln -s /proc/self/fd/1 "$root/dev/stdout"
+ln -s /proc/self/fd/2 "$root/dev/stderr"
+if [ -n "$cache" ]; then
+    mount --bind "$cache" "$root/var/cache/apt/archives"
+fi
+exec chroot "$root" /usr/bin/env -i "$@" /bin/bash -c "cd /root/rasterkit && bash scripts/test.sh"'
+
+echo "Running bash scripts/test.sh in it (output in $log)"
+started=$SECONDS
+unshare --pid --fork --kill-child --mount --propagation private --mount-proc="$root/proc" \
+    /bin/bash -c "$inside" inside "$root" "$cache" "${environment[@]}" >>"$log" 2>&1 </dev/null &
+runner=$!
+status=0
+wait "$runner" || status=$?
+runner=
+echo "The test command ended after $((SECONDS - started)) s"
+exit "$status"
