@@ -1,10 +1,12 @@
 """The third engine: WebKitGTK's MiniBrowser under Xvfb (it has no headless mode), driven by
-WebKitWebDriver through Selenium (rktest.browser.WebKit). Two of the Chromium modules' tests run
+WebKitWebDriver through Selenium (rktest.browser.WebKit). Tests of the Chromium modules run
 here unchanged in it: a guess typed into molvek with an erase and an enter is scored in the
-terminal and on the canvas as the native window scores it, and korvamin's canvas equals the
-native window pixel for pixel. After one visit every page loads and draws with the server
-stopped. No page logs a console error: WebKit's driver has no console log, so the test server
-puts a collector into every page (rktest/console.js), whose catch is checked here too.
+terminal and on the canvas as the native window scores it; every letter and backspace reach
+molvek pressed and released, and a key let go elsewhere does not stay held; korvamin's canvas
+equals the native window pixel for pixel; zembrix lists its course and clears to its colour.
+After one visit every page loads and draws with the server stopped. No page logs a console
+error: WebKit's driver has no console log, so the test server puts a collector into every page
+(rktest/console.js), whose catch is checked here too.
 
 What WebKit's driver cannot give, each test that needs it runs in Chromium only, and the lack
 is asserted here, so that a WebKit that gains it fails the test that says so: it sends no touch
@@ -24,7 +26,12 @@ from rktest.xserver import Display
 # browser and site (pytest collects them here as this module's own).
 from test_web_korvamin import test_canvas_equals_the_native_window  # noqa: F401
 from test_web_molvek import (  # noqa: F401
-    test_a_typed_guess_is_scored_on_the_canvas_and_in_the_terminal)
+    test_a_key_released_elsewhere_does_not_stay_held,
+    test_a_typed_guess_is_scored_on_the_canvas_and_in_the_terminal,
+    test_every_letter_and_backspace_reach_the_game_pressed_and_released)
+from test_web_zembrix import (  # noqa: F401
+    test_clear_colour_and_frames_at_the_animation_rate,
+    test_the_listing_of_the_second_then_the_latest_array_line)
 from test_web_offline import other_pages_draw, visit_once_then_stop
 
 PAGES = ["index.html", *(name + ".html" for name in PROGRAMS)]
