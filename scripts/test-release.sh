@@ -46,6 +46,8 @@ log="$logdir/$release.log"
 mkdir -p "$logdir" "$work"
 : >"$log"
 root=$(mktemp -d "$work/rasterkit-$release.XXXXXX")
+# A root directory as a system's: its users (apt's _apt, for one) must get through it.
+chmod 755 "$root"
 runner=
 
 # Every process whose root directory or working directory is inside the root.

@@ -24,14 +24,15 @@ mkdir -p "$target/proc" "$target/sys" "$target/dev" "$target/root" \\
 [ -z "$STUB_MAKE_FAILS" ] || exit 7
 """
 # unshare ... --mount-proc=ROOT/proc bash -c SCRIPT inside ROOT CACHE NAME=VALUE...: records
-# the names and values given to the test command, the commit the root's tree is at, what the
-# root's certificate directory holds and the bundle given to npm; then leaves a sleep working
-# in the root and ends with STUB_STATUS.
+# its arguments, the root's mode, the commit the root's tree is at, what the root's certificate
+# directory holds and the bundle given to npm; then leaves a sleep working in the root and ends
+# with STUB_STATUS.
 UNSHARE = """#!/bin/sh
 for arg; do
     case "$arg" in --mount-proc=*) root=${arg#--mount-proc=}; root=${root%/proc} ;; esac
 done
 echo unshare >>"$STUB_LOG"
+stat -c 'mode: %a' "$root" >>"$STUB_LOG"
 printf 'arg: %s\n' "$@" >>"$STUB_LOG"
 git -C "$root/root/rasterkit" rev-parse HEAD >>"$STUB_LOG"
 git -C "$root/root/rasterkit" status --porcelain --ignored | sed 's/^/status: /' >>"$STUB_LOG"
@@ -127,8 +128,9 @@ def test_a_passing_run_gets_the_committed_tree_and_is_cleaned_up(tmp_path, relea
     assert "the test command's output" in log.read_text()
     made = stubs.splitlines()[0].split()
     assert made[0] == "mmdebstrap" and "--variant=minbase" in made and made[-2] == release
-    # The root held a checkout of HEAD and nothing else (no build tree, no changes), the
-    # machine's own certificate authorities and its bundle for npm.
+    # The root, open to its users as a system's, held a checkout of HEAD and nothing else (no
+    # build tree, no changes), the machine's own certificate authorities and its bundle for npm.
+    assert "mode: 755" in stubs.splitlines()
     assert head_commit() in stubs.splitlines()
     assert "status: " not in stubs
     local = sorted(name for name in os.listdir("/usr/local/share/ca-certificates")
