@@ -121,6 +121,12 @@ for name in CI RASTERKIT_FUZZ_SECONDS; do
 done
 if [ -n "$cache" ]; then
     mkdir -p "$cache/partial"
+    # One run at a time uses a cache: apt in a second one would find the archive locked.
+    exec 9>"$cache/.lock"
+    if ! flock -n 9; then
+        echo "Waiting for the other run that uses $cache"
+        flock 9
+    fi
 fi
 
 # Runs in new process and mount namespaces (the mounts are private to them): mounts /sys and

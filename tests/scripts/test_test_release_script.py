@@ -25,8 +25,8 @@ mkdir -p "$target/proc" "$target/sys" "$target/dev" "$target/root" \\
 """
 # unshare ... --mount-proc=ROOT/proc bash -c SCRIPT inside ROOT CACHE NAME=VALUE...: records
 # its arguments, the root's mode, the commit the root's tree is at, what the root's certificate
-# directory holds and the bundle given to npm; then leaves a sleep working in the root and ends
-# with STUB_STATUS.
+# directory holds, the bundle given to npm and whether STUB_OTHER_ENDED exists; then leaves a
+# sleep working in the root and ends with STUB_STATUS.
 UNSHARE = """#!/bin/sh
 for arg; do
     case "$arg" in --mount-proc=*) root=${arg#--mount-proc=}; root=${root%/proc} ;; esac
@@ -38,6 +38,7 @@ git -C "$root/root/rasterkit" rev-parse HEAD >>"$STUB_LOG"
 git -C "$root/root/rasterkit" status --porcelain --ignored | sed 's/^/status: /' >>"$STUB_LOG"
 ls "$root/usr/local/share/ca-certificates" | sed 's/^/ca: /' >>"$STUB_LOG"
 cat "$root/usr/local/share/node-extra-ca-certs.pem" >>"$STUB_LOG" 2>/dev/null
+[ ! -e "${STUB_OTHER_ENDED:-/nonexistent}" ] || echo "after the other run" >>"$STUB_LOG"
 (cd "$root" && exec sleep 600) </dev/null >/dev/null 2>&1 &
 echo $! >"$STUB_PID"
 echo "the test command's output"
@@ -166,3 +167,25 @@ def test_a_root_that_cannot_be_made_is_removed(tmp_path):
     assert done.stdout.splitlines()[-1] == \
         f"The bookworm log: {tmp_path / 'logs' / 'bookworm.log'}"
     assert os.listdir(tmp_path / "work") == []
+
+
+def test_a_run_waits_for_another_that_uses_its_cache(tmp_path):
+    needs_root()
+    cache = tmp_path / "cache"
+    cache.mkdir()
+    (cache / ".lock").touch()
+    ended = tmp_path / "other-ended"
+    other = subprocess.Popen(["flock", str(cache / ".lock"), "sh", "-c",
+                              f"sleep 3; touch {ended}"])
+    try:
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline and subprocess.run(
+                ["flock", "-n", str(cache / ".lock"), "true"]).returncode == 0:
+            time.sleep(0.05)
+        done, stubs = run_script(tmp_path, "trixie", env={"STUB_OTHER_ENDED": str(ended)})
+    finally:
+        other.wait(timeout=TIMEOUT)
+    assert done.returncode == 0, done.stdout + done.stderr
+    assert f"Waiting for the other run that uses {cache}" in done.stdout
+    assert "after the other run" in stubs.splitlines()
+    assert stray_is_stopped(tmp_path)
