@@ -6,10 +6,105 @@
 # crisp scale, touches kept from scrolling and zooming, the keys given to the program, the
 # title, the heading and the instructions.
 
-# The shared scripts, style sheet and icon that every page loads, written beside each page; a
-# global property, so that the function sees it from any directory that calls it.
-set_property(GLOBAL PROPERTY RASTERKIT_WEB_PAGE_FILES
-    page.js pointer.js terminal.js site.css favicon.svg)
+# The files that every page loads, written beside each page (the icon); a global property, so
+# that the function sees it from any directory that calls it. The style sheet and the shared
+# scripts are written into each page instead (RASTERKIT_WEB_PAGE_INLINE), so that the page's
+# own work before the program's first frame waits for no file.
+set_property(GLOBAL PROPERTY RASTERKIT_WEB_PAGE_FILES favicon.svg)
+set_property(GLOBAL PROPERTY RASTERKIT_WEB_PAGE_INLINE site.css page.js terminal.js pointer.js)
+
+# _rasterkit_web_hash(text out): out = the CSP source of text's SHA-256 digest,
+# 'sha256-BASE64'. CMake gives the digest in hex; this turns it into base64, three bytes (six
+# hex digits) at a time.
+function(_rasterkit_web_hash text out)
+    string(SHA256 hex "${text}")
+    set(alphabet "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
+    set(encoded "")
+    foreach(at RANGE 0 63 6)
+        string(SUBSTRING "${hex}" ${at} 6 group)
+        string(LENGTH "${group}" digits)
+        math(EXPR bits "${digits} * 4")
+        math(EXPR value "0x${group}")
+        # Padded with zero bits to whole six-bit characters; the missing ones are '='.
+        math(EXPR chars "(${bits} + 5) / 6")
+        math(EXPR value "${value} << (${chars} * 6 - ${bits})")
+        math(EXPR last "${chars} - 1")
+        foreach(i RANGE ${last})
+            math(EXPR index "(${value} >> ((${last} - ${i}) * 6)) & 63")
+            string(SUBSTRING "${alphabet}" ${index} 1 char)
+            string(APPEND encoded "${char}")
+        endforeach()
+        if(chars LESS 4)
+            math(EXPR pad "4 - ${chars}")
+            string(REPEAT "=" ${pad} padding)
+            string(APPEND encoded "${padding}")
+        endif()
+    endforeach()
+    set(${out} "'sha256-${encoded}'" PARENT_SCOPE)
+endfunction()
+
+# _rasterkit_web_inline_hashes(html tag out): out = the hashes of the contents of every
+# <TAG ...>...</TAG> of html that is inline (a <script src=...> is not), one after another with
+# a space before each.
+function(_rasterkit_web_inline_hashes html tag out)
+    set(hashes "")
+    set(rest "${html}")
+    while(TRUE)
+        string(FIND "${rest}" "<${tag}" start)
+        if(start EQUAL -1)
+            break()
+        endif()
+        string(SUBSTRING "${rest}" ${start} -1 rest)
+        string(FIND "${rest}" ">" open)
+        math(EXPR open "${open} + 1")
+        string(SUBSTRING "${rest}" 0 ${open} startTag)
+        string(SUBSTRING "${rest}" ${open} -1 rest)
+        if(NOT startTag MATCHES "^<${tag}[ >]")
+            continue()
+        endif()
+        string(FIND "${rest}" "</${tag}>" end)
+        if(end EQUAL -1)
+            message(FATAL_ERROR "rasterkit_write_web_html: ${startTag} without its end tag")
+        endif()
+        string(SUBSTRING "${rest}" 0 ${end} content)
+        string(SUBSTRING "${rest}" ${end} -1 rest)
+        if(NOT startTag MATCHES " src=")
+            _rasterkit_web_hash("${content}" hash)
+            string(APPEND hashes " ${hash}")
+        endif()
+    endwhile()
+    set(${out} "${hashes}" PARENT_SCOPE)
+endfunction()
+
+# rasterkit_write_web_html(OUTPUT file TEMPLATE file): writes the page of TEMPLATE, configured
+# with @VAR@ from the caller's variables (and @pageStyle@, the site's style sheet), with its
+# Content-Security-Policy meta tag right after <meta charset>: the policy above, with each
+# inline script and style sheet of the page allowed by its SHA-256 digest, so that the browser
+# runs those and no other. The file is written only when its text changes.
+function(rasterkit_write_web_html)
+    cmake_parse_arguments(PARSE_ARGV 0 arg "" "OUTPUT;TEMPLATE" "")
+    set(site ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../web/site)
+    file(READ ${site}/site.css pageStyle)
+    file(READ ${arg_TEMPLATE} template)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${arg_TEMPLATE}
+        ${site}/site.css)
+    string(CONFIGURE "${template}" html @ONLY)
+    _rasterkit_web_inline_hashes("${html}" script scripts)
+    _rasterkit_web_inline_hashes("${html}" style styles)
+    # 'wasm-unsafe-eval' lets the browser compile the program's WebAssembly; nothing
+    # evaluates JavaScript from text. frame-ancestors is left to the server's header, as a
+    # meta tag's is ignored.
+    set(policy "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'${scripts}; \
+style-src 'self'${styles}; img-src 'self' data:; object-src 'none'; base-uri 'none'")
+    set(charset "<meta charset=\"utf-8\">")
+    string(FIND "${html}" "${charset}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "rasterkit_write_web_html: ${arg_TEMPLATE} has no ${charset}")
+    endif()
+    string(REPLACE "${charset}" "${charset}
+<meta http-equiv=\"Content-Security-Policy\" content=\"${policy}\">" html "${html}")
+    file(CONFIGURE OUTPUT ${arg_OUTPUT} CONTENT "@html@" @ONLY)
+endfunction()
 
 # rasterkit_add_web_page(TARGET target WIDTH width HEIGHT height
 #     [TITLE title] [LABEL name] [DESCRIPTION text] [HELP file] [INDEX_LINK]
@@ -24,7 +119,8 @@ set_property(GLOBAL PROPERTY RASTERKIT_WEB_PAGE_FILES
 # INDEX_LINK links the page to index.html. TERMINAL_ROWS shows the program's standard output
 # in a panel of that many rows (otherwise it is dropped), behind a closed disclosure saying
 # TERMINAL_SUMMARY when given; CONTROLS is HTML placed with the canvas (buttons with
-# data-key); SCRIPTS are scripts in the same directory that the page loads before page.js.
+# data-key); SCRIPTS are scripts in the same directory that the page loads before it starts
+# its input (rasterkitStart).
 # TOUCH says what a finger or the mouse does on the canvas (web/site/pointer.js): keyboard, a
 # tap on a key that the program draws types its letter, as a script of SCRIPTS lays the keys
 # out (rasterkitKeyboard); hold, the key (named as a button's data-key names it: a letter,
@@ -126,7 +222,18 @@ function(rasterkit_add_web_page)
         endif()
     endif()
 
-    configure_file(${site}/program.html.in ${dir}/${pageProgram}.html @ONLY)
+    # The shared scripts, written into the page after its main part: they fit the canvas
+    # before the page is first shown, and set up the panel and the pointer.
+    set(pageCode "")
+    get_property(pageInline GLOBAL PROPERTY RASTERKIT_WEB_PAGE_INLINE)
+    foreach(file IN LISTS pageInline)
+        if(file MATCHES "[.]js$")
+            file(READ ${site}/${file} code)
+            string(APPEND pageCode "${code}")
+            set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${site}/${file})
+        endif()
+    endforeach()
+    rasterkit_write_web_html(TEMPLATE ${site}/program.html.in OUTPUT ${dir}/${pageProgram}.html)
     get_property(pageFiles GLOBAL PROPERTY RASTERKIT_WEB_PAGE_FILES)
     foreach(file IN LISTS pageFiles)
         configure_file(${site}/${file} ${dir}/${file} COPYONLY)

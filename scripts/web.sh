@@ -31,5 +31,5 @@ cmake --build "$root/build/web-build" -j "$(($(nproc) < 8 ? $(nproc) : 8))"
 [ "$serve" = 1 ] || exit 0
 port=${PORT:-8000}
 echo "Serving $site at http://127.0.0.1:$port/ (Ctrl-C stops it)"
-cd "$site"
-exec /usr/bin/python3 -m http.server --bind 127.0.0.1 "$port"
+# With the site's headers: its Content-Security-Policy, nosniff and no referrer.
+exec /usr/bin/python3 "$root/scripts/serve_site.py" --bind 127.0.0.1 --port "$port" "$site"

@@ -98,21 +98,21 @@ def test_a_new_build_replaces_the_old_files_at_the_next_visit(browser, tmp_path)
     assert rebuild_worker(site_dir, files) == old_cache
     cached_style = """
         var done = arguments[arguments.length - 1];
-        caches.match('site.css').then(function (r) { return r.text(); }).then(done);"""
+        caches.match('favicon.svg').then(function (r) { return r.text(); }).then(done);"""
     with Site(site_dir) as site:
         browser.get(site.url("index.html"))
         wait_for_cache(browser, old_cache)
         old_style = browser.driver.execute_async_script(cached_style)
 
-        with open(os.path.join(site_dir, "site.css"), "a") as style:
-            style.write("/* the next build */\n")
+        with open(os.path.join(site_dir, "favicon.svg"), "a") as icon:
+            icon.write("<!-- the next build -->\n")
         new_cache = rebuild_worker(site_dir, files)
         assert new_cache != old_cache
 
         browser.get(site.url("korvamin.html"))
         wait_for_cache(browser, new_cache)
         assert browser.driver.execute_async_script(cached_style) == \
-            old_style + "/* the next build */\n"
+            old_style + "<!-- the next build -->\n"
 
 
 def test_the_manifest_names_the_app_and_its_icons():

@@ -245,7 +245,8 @@ def test_zembrix_panel_shows_its_lines_one_a_row(site, browser):
 
 
 class References(html.parser.HTMLParser):
-    """Every local file a page names in a src or href attribute."""
+    """Every local file a page names in a src or href attribute (a reference to a part of the
+    page itself, #id, names none)."""
 
     def __init__(self):
         super().__init__()
@@ -253,7 +254,7 @@ class References(html.parser.HTMLParser):
 
     def handle_starttag(self, tag, attrs):
         for name, value in attrs:
-            if name in ("src", "href") and value and not re.match(r"[a-z]+:", value):
+            if name in ("src", "href") and value and not re.match(r"[a-z]+:|#", value):
                 self.found.append(value.split("#")[0].split("?")[0])
 
 

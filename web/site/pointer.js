@@ -13,21 +13,14 @@
 //   the key that data-touch-key names (as data-key does) is held, and it is released when the
 //   last one lets go;
 // - every program: touches on the canvas neither scroll nor zoom the page (touch-action: none
-//   in site.css) and are kept from Emscripten's GLUT, whose touch listeners are passive and
-//   cancel each touch, which the browser refuses with a console message (its listeners are on
-//   the window too, added later than these, so that stopping the event here keeps it from
-//   them). A long press opens no menu.
+//   in site.css); the page's touch guard, added before the program's script, keeps them from
+//   Emscripten's GLUT. A long press opens no menu.
 // Keys reach the program through Module.rasterkitKeyDown and rasterkitKeyUp (glut_keys.js),
 // each event with a frame of its own. A press point in CSS pixels is taken back to window
 // pixels through the canvas's shown scale.
 "use strict";
 
 function rasterkitPointer(canvas) {
-  ["touchstart", "touchmove", "touchend", "touchcancel"].forEach(function (type) {
-    window.addEventListener(type, function (event) {
-      if (event.target === canvas) event.stopImmediatePropagation();
-    }, {capture: true, passive: true});
-  });
   canvas.addEventListener("contextmenu", function (event) {
     event.preventDefault();
   });

@@ -43,6 +43,7 @@ import base64
 import functools
 import glob
 import http.server
+import importlib.util
 import io
 import os
 import re
@@ -56,7 +57,7 @@ import time
 from PIL import Image
 
 from rktest import images
-from rktest.programs import TIMEOUT
+from rktest.programs import SOURCE_DIR, TIMEOUT
 from rktest.waiting import poll
 
 CHROMIUM = os.environ.get("RASTERKIT_CHROMIUM", "chromium")
@@ -116,8 +117,19 @@ def clock_script(seconds):
     })();""" % (seconds * 1000)
 
 
+def serve_site():
+    """scripts/serve_site.py, the site's server with its headers, as a module."""
+    spec = importlib.util.spec_from_file_location(
+        "serve_site", os.path.join(SOURCE_DIR, "scripts", "serve_site.py"))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
 class Site:
-    """The directory served over HTTP on 127.0.0.1 at a free port; use as a context manager.
+    """The directory served over HTTP on 127.0.0.1 at a free port by the site's own server
+    (scripts/serve_site.py: its Content-Security-Policy and other headers); use as a context
+    manager.
 
     Given a browser whose page_script() is not None (WebKit), the server puts that script into
     every HTML page it serves, as the first element of its head: a file of the site's own
@@ -134,10 +146,7 @@ class Site:
     def __enter__(self):
         browser = self.browser
 
-        class Handler(http.server.SimpleHTTPRequestHandler):
-            def log_message(self, *args):
-                pass
-
+        class Handler(serve_site().Handler):
             def do_GET(self):
                 script = browser.page_script() if browser is not None else None
                 if script is None:

@@ -1,0 +1,93 @@
+#!/usr/bin/python3
+"""Serves a built site (a directory of static files) over HTTP with the headers that it is
+written for:
+
+- Content-Security-Policy: for a page, the policy of its own meta tag (which allows its inline
+  scripts and style sheet by their digests) with frame-ancestors 'none' added, as a meta tag's
+  frame-ancestors is ignored; for every other file (the service worker's policy comes from its
+  script's response), FILE_POLICY;
+- X-Content-Type-Options: nosniff, and each file's type from its name (.wasm as
+  application/wasm, which the browser's streaming compile needs);
+- Referrer-Policy: no-referrer.
+
+    /usr/bin/python3 scripts/serve_site.py [--bind 127.0.0.1] [--port 8000] DIRECTORY
+
+scripts/web.sh serves build/web/ with it, and the browser tests (rktest.browser.Site) their
+site.
+"""
+import argparse
+import functools
+import http.server
+import os
+import re
+import sys
+
+# What is added to a page's own policy, and the policy of every file that is not a page.
+FRAME_ANCESTORS = "frame-ancestors 'none'"
+FILE_POLICY = f"default-src 'self'; object-src 'none'; base-uri 'none'; {FRAME_ANCESTORS}"
+HEADERS = {"X-Content-Type-Options": "nosniff", "Referrer-Policy": "no-referrer"}
+
+META_POLICY = re.compile(
+    rb'<meta http-equiv="Content-Security-Policy" content="([^"]*)">', re.IGNORECASE)
+
+
+def page_policy(path):
+    """The header policy of the file at path: its meta tag's with frame-ancestors for a page
+    that has one, FILE_POLICY otherwise."""
+    if path.endswith(".html"):
+        try:
+            with open(path, "rb") as page:
+                found = META_POLICY.search(page.read())
+        except OSError:
+            found = None
+        if found:
+            return f"{found.group(1).decode()}; {FRAME_ANCESTORS}"
+    return FILE_POLICY
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    """The static files of `directory` with the site's headers; logs nothing."""
+
+    extensions_map = {
+        **http.server.SimpleHTTPRequestHandler.extensions_map,
+        ".wasm": "application/wasm",
+        ".webmanifest": "application/manifest+json",
+        ".js": "text/javascript",
+        ".data": "application/octet-stream",
+    }
+
+    def end_headers(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, "index.html")
+        self.send_header("Content-Security-Policy", page_policy(path))
+        for name, value in HEADERS.items():
+            self.send_header(name, value)
+        super().end_headers()
+
+    def log_message(self, *args):
+        pass
+
+
+def server(directory, bind="127.0.0.1", port=0):
+    """A threading HTTP server of directory at (bind, port); port 0 picks a free one."""
+    handler = functools.partial(Handler, directory=directory)
+    return http.server.ThreadingHTTPServer((bind, port), handler)
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--bind", default="127.0.0.1")
+    parser.add_argument("--port", type=int, default=8000)
+    parser.add_argument("directory")
+    args = parser.parse_args(argv)
+    with server(os.path.abspath(args.directory), args.bind, args.port) as httpd:
+        try:
+            httpd.serve_forever()
+        except KeyboardInterrupt:
+            pass
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
