@@ -234,6 +234,15 @@ function(rasterkit_add_web_page)
         endif()
     endforeach()
     rasterkit_write_web_html(TEMPLATE ${site}/program.html.in OUTPUT ${dir}/${pageProgram}.html)
+    # The program's own data package (--preload-file) gets an id made from its contents, not
+    # Emscripten's random one, so that every build of the same sources writes the same script:
+    # Emscripten runs the script below on the program's JavaScript before optimizing it.
+    if("${pageProgram}.data" IN_LIST arg_PRELOAD)
+        set(packageId ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/rasterkit_web_package_id.cmake)
+        target_link_options(${arg_TARGET} PRIVATE "SHELL:--js-transform \"${CMAKE_COMMAND} \
+-DDATA=${dir}/${pageProgram}.data -P ${packageId}\"")
+        set_property(TARGET ${arg_TARGET} APPEND PROPERTY LINK_DEPENDS ${packageId})
+    endif()
     get_property(pageFiles GLOBAL PROPERTY RASTERKIT_WEB_PAGE_FILES)
     foreach(file IN LISTS pageFiles)
         configure_file(${site}/${file} ${dir}/${file} COPYONLY)

@@ -2,12 +2,15 @@
 // display) over WebDriver BiDi with puppeteer-core, for the browser tests.
 //
 // Reads a job as JSON on standard input:
-//   {"firefox": PATH, "url": URL, "preload": SCRIPT, "keys": [KEY...], "frames": N}
+//   {"firefox": PATH, "url": URL, "preload": SCRIPT, "keys": [KEY...], "frames": N,
+//    "report": EXPRESSION}
 // runs `preload` before every page script, opens the page, waits until its program has swapped
-// its first frame, presses and releases each key (puppeteer key names: "t", "Backspace",
-// "Enter"), waiting after each press and each release until the program has drawn a frame,
-// then until it has swapped `frames` frames in all. Writes one JSON line to standard output:
-//   {"terminal": [TEXT after each press...], "canvas": PNG as base64, "errors": [...]}
+// its first frame (unless frames is 0: a page without a program), presses and releases each
+// key (puppeteer key names: "t", "Backspace", "Enter"), waiting after each press and each
+// release until the program has drawn a frame, then until it has swapped `frames` frames in
+// all. Writes one JSON line to standard output:
+//   {"terminal": [TEXT after each press...], "canvas": PNG as base64, "errors": [...],
+//    "report": the value of EXPRESSION in the page at the end (null without one)}
 // where errors are the console's errors and the page's uncaught exceptions.
 import puppeteer from "puppeteer-core";
 
@@ -44,7 +47,7 @@ try {
   page.on("pageerror", (error) => errors.push(String(error)));
   if (job.preload) await page.evaluateOnNewDocument(job.preload);
   await page.goto(job.url);
-  let frames = await waitFrames(page, 1);
+  let frames = job.frames === 0 ? 0 : await waitFrames(page, 1);
   const terminal = [];
   for (const key of job.keys || []) {
     await page.keyboard.down(key);
@@ -54,9 +57,11 @@ try {
     await page.keyboard.up(key);
     frames = await waitFrames(page, frames + 1);
   }
-  await waitFrames(page, job.frames || 1);
-  const canvas = await (await page.$("#canvas")).screenshot({ encoding: "base64" });
-  process.stdout.write(JSON.stringify({ terminal, canvas, errors }) + "\n");
+  if (job.frames !== 0) await waitFrames(page, job.frames || 1);
+  const shown = await page.$("#canvas");
+  const canvas = shown ? await shown.screenshot({ encoding: "base64" }) : "";
+  const report = job.report ? await page.evaluate(job.report) : null;
+  process.stdout.write(JSON.stringify({ terminal, canvas, errors, report }) + "\n");
 } finally {
   await browser.close();
   (await import("node:fs")).rmSync(profile, { recursive: true, force: true });
