@@ -4,7 +4,8 @@ written for:
 
 - Content-Security-Policy: for a page, the policy of its own meta tag (which allows its inline
   scripts and style sheet by their digests) with frame-ancestors 'none' added, as a meta tag's
-  frame-ancestors is ignored; for every other file (the service worker's policy comes from its
+  frame-ancestors is ignored (a page without one, such as a test's or a bench's page, gets
+  frame-ancestors alone); for every other file (the service worker's policy comes from its
   script's response), FILE_POLICY;
 - X-Content-Type-Options: nosniff, and each file's type from its name (.wasm as
   application/wasm, which the browser's streaming compile needs);
@@ -33,16 +34,15 @@ META_POLICY = re.compile(
 
 def page_policy(path):
     """The header policy of the file at path: its meta tag's with frame-ancestors for a page
-    that has one, FILE_POLICY otherwise."""
-    if path.endswith(".html"):
-        try:
-            with open(path, "rb") as page:
-                found = META_POLICY.search(page.read())
-        except OSError:
-            found = None
-        if found:
-            return f"{found.group(1).decode()}; {FRAME_ANCESTORS}"
-    return FILE_POLICY
+    (frame-ancestors alone for a page without one), FILE_POLICY for any other file."""
+    if not path.endswith(".html"):
+        return FILE_POLICY
+    try:
+        with open(path, "rb") as page:
+            found = META_POLICY.search(page.read())
+    except OSError:
+        found = None
+    return f"{found.group(1).decode()}; {FRAME_ANCESTORS}" if found else FRAME_ANCESTORS
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):

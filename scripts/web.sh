@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the three programs for the browser into build/web/ and serves that directory at
 # http://127.0.0.1:8000/ (PORT sets the port). With --build it only builds. RASTERKIT_WERROR=ON
-# makes compiler warnings errors, as in the tests.
+# makes compiler warnings errors, as in the tests; RASTERKIT_JOBS sets the number of build jobs.
 # build/web/ holds static files only: it can be copied to any web server as it is.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -26,7 +26,7 @@ site="$root/build/web"
 emcmake cmake -S "$root" -B "$root/build/web-build" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_FLAGS_RELEASE="-Oz -DNDEBUG" -DRASTERKIT_WERROR="${RASTERKIT_WERROR:-OFF}" \
     -DRASTERKIT_WEB_DIR="$site" >/dev/null
-cmake --build "$root/build/web-build" -j "$(($(nproc) < 8 ? $(nproc) : 8))"
+cmake --build "$root/build/web-build" -j "${RASTERKIT_JOBS:-$(($(nproc) < 8 ? $(nproc) : 8))}"
 
 [ "$serve" = 1 ] || exit 0
 port=${PORT:-8000}

@@ -240,3 +240,22 @@ def test_a_button_gives_any_key_of_the_key_table_and_reports_other_names_once(
         assert len([m for m in errors if f'data-key \\"{name}\\" is no key' in m]) == 1, \
             (name, errors)
     assert len(errors) == len(unknown), errors
+
+
+def test_on_every_cold_load_a_tap_reaches_the_program_once_and_never_glut(site, browser):
+    # The touch guard must be in place before Emscripten's GLUT adds its own touch listeners
+    # (capturing, on the window, as the guard's): were it added later, GLUT would see and
+    # cancel touches on that load. Each load starts cold (no cache, nothing stored), so that
+    # the program's script arrives as early as it can.
+    messages = []
+    for load in range(30):
+        messages += [entry["message"] for entry in browser.console_entries()]
+        browser.reset()
+        phone(browser, site, "molvek.html")
+        tap_letter(browser, "q")
+        wait_dump(browser, dump(1, [], WORD, "q", LINE, 1))
+        tap_letter(browser, "w")
+        wait_dump(browser, dump(1, [], WORD, "qw", LINE, 2))
+        assert browser.script("return window.rkTouchCancels") == [], f"load {load}"
+    messages += [entry["message"] for entry in browser.console_entries()]
+    assert not [m for m in messages if "preventDefault" in m or "passive" in m], messages
