@@ -69,10 +69,20 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class Server(http.server.ThreadingHTTPServer):
+    """A threading HTTP server that lets a browser drop a connection (a page left while its
+    files come) without a report."""
+
+    def handle_error(self, request, client_address):
+        if not isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
+            super().handle_error(request, client_address)
+
+
 def server(directory, bind="127.0.0.1", port=0):
-    """A threading HTTP server of directory at (bind, port); port 0 picks a free one."""
+    """A server of directory at (bind, port) with the site's headers; port 0 picks a free
+    one."""
     handler = functools.partial(Handler, directory=directory)
-    return http.server.ThreadingHTTPServer((bind, port), handler)
+    return Server((bind, port), handler)
 
 
 def main(argv):

@@ -160,6 +160,37 @@ def test_canvas_and_its_buttons_fit_the_window(site, browser, width, height, pho
     assert len(shown["buttons"]) == (2 if page == "molvek.html" else 0)
 
 
+# Records, from before the page's scripts, whether the canvas was already fitted at the first
+# rendering of the page that holds it (animation frame callbacks run just before each
+# rendering, so the first one after the canvas is parsed comes before it is first painted), and
+# every layout shift of the page.
+WATCH_FIRST_RENDERING = """
+    window.rkShifts = [];
+    new PerformanceObserver(function (list) {
+        list.getEntries().forEach(function (e) { window.rkShifts.push(e.value); });
+    }).observe({type: "layout-shift", buffered: true});
+    requestAnimationFrame(function check() {
+        var canvas = document.getElementById("canvas");
+        if (!canvas) { requestAnimationFrame(check); return; }
+        window.rkFirstRendering = {
+            fitted: !!canvas.style.getPropertyValue("--shown-width"),
+            width: canvas.getBoundingClientRect().width};
+    });"""
+
+
+@pytest.mark.parametrize("width, height, phone", VIEWPORTS)
+@pytest.mark.parametrize("page", [page for page, *_ in PAGES])
+def test_the_canvas_is_fitted_before_the_page_is_first_shown_and_never_moves(
+        site, browser, width, height, phone, page):
+    emulate(browser, width, height, phone)
+    browser.add_script(WATCH_FIRST_RENDERING)
+    browser.open(site.url(page))
+    browser.wait_frames(2 if page != "molvek.html" else 1)
+    first = browser.script("return window.rkFirstRendering;")
+    assert first == {"fitted": True, "width": browser.box()[2]}
+    assert browser.script("return window.rkShifts;") == []
+
+
 @pytest.mark.parametrize("page", ["molvek.html", "zembrix.html"])
 def test_scrolling_keys_leave_the_page_still_while_the_program_has_the_keys(site, browser, page):
     emulate(browser, 390, 500, True)  # a page taller than its window
