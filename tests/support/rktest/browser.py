@@ -31,7 +31,7 @@ headless mode. Its driver has no DevTools protocol and no console log, so a Site
 WebKit browser puts a script of its own into every page it serves (console.js beside this
 file, which collects the console's errors, and the scripts added with add_script), and the
 browser reads the errors from each page before it leaves it. It has no device emulation and
-no touch events: emulate, touch, tap_at and click_at raise Unsupported.
+no touch events: emulate, touch and tap_at raise Unsupported.
 WEBKIT_REQUIRED_TOOLS are what its tests require.
 
 Run as a script, it saves a page as a PNG after typing some keys, for the README (--phone: as
@@ -552,16 +552,8 @@ class WebKit(Driven):
         raise Unsupported("WebKitWebDriver sends no touch events: touch pointer actions "
                           "arrive as mouse pointer events")
 
-    tap_at = touch
-
-    def click_at(self, x, y):
-        """The mouse moved to (x, y) in CSS pixels of the viewport, its left button pressed
-        and released, through WebDriver's pointer actions."""
-        from selenium.webdriver.common.actions.action_builder import ActionBuilder
-
-        actions = ActionBuilder(self.driver)
-        actions.pointer_action.move_to_location(round(x), round(y)).click()
-        actions.perform()
+    def tap_at(self, x, y):
+        self.touch("start", (x, y))
 
 
 def main(argv):
