@@ -2,13 +2,20 @@
 position: the table, from which the pages, the packages and the tests take these facts, agrees
 with what the programs themselves do. The window tells the window manager that its size is
 fixed, which process it belongs to, and its icon: the program's installed icon, pixel for
-pixel."""
+pixel. Under a real window manager (openbox) the window is offered no resize or maximise, and
+asking for either leaves its size as it is."""
 import os
+import subprocess
 
 import pytest
+from Xlib import X
+from Xlib.protocol import event
 
 from rktest import desktop
-from rktest.programs import BIN_DIR, PROGRAMS, program_path
+from rktest.process import end_process_group
+from rktest.programs import BIN_DIR, PROGRAMS, TIMEOUT, program_path
+from rktest.tools import require_tools
+from rktest.waiting import poll
 
 
 @pytest.mark.parametrize("name", PROGRAMS)
@@ -32,3 +39,63 @@ def test_window_is_fixed_in_size_and_carries_its_process_and_icon(display, progr
     desktop.assert_window_hints(
         prog, row, lambda size: os.path.join(
             icons, f"{size}x{size}", f"org.example.rasterkit.{name}.png"))
+
+
+@pytest.fixture
+def window_manager(display):
+    """openbox managing the display's windows, from the moment it says it does."""
+    require_tools("openbox")
+    wm = subprocess.Popen(["openbox", "--sm-disable"], env=display.env(),
+                          stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.PIPE, start_new_session=True)
+    try:
+        root = display.x.screen().root.id
+        _, running = poll(lambda: wm.poll() is None and display.window_property(
+            root, "_NET_SUPPORTING_WM_CHECK"), bool, TIMEOUT)
+        assert running, f"openbox did not start: {wm.stderr.read() if wm.poll() else ''}"
+        yield wm
+    finally:
+        end_process_group(wm)
+
+
+@pytest.mark.parametrize("name", PROGRAMS)
+def test_a_window_manager_offers_no_resize_or_maximise(display, window_manager, program, name):
+    row = PROGRAMS[name]
+    prog = program(name, display=display, cwd=os.path.dirname(program_path(name)))
+    window = prog.find_window(row.title, timeout=20)
+    x = display.x
+
+    def allowed():
+        atoms = display.window_property(window, "_NET_WM_ALLOWED_ACTIONS") or []
+        return {x.get_atom_name(atom) for atom in atoms}
+
+    # The window manager lists what it offers once it manages the window: moving and
+    # closing, never resizing or maximising.
+    actions, listed = poll(allowed, lambda found: "_NET_WM_ACTION_CLOSE" in found, TIMEOUT)
+    assert listed, actions
+    assert "_NET_WM_ACTION_MOVE" in actions
+    assert actions.isdisjoint({"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                               "_NET_WM_ACTION_MAXIMIZE_VERT"}), actions
+
+    # Asked as a pager or a title bar's button asks: maximise it, then make it larger; then
+    # move it, which the window manager does, so that once it has moved, it has handled both
+    # requests before.
+    client = display.x.create_resource_object("window", window)
+    state = x.intern_atom("_NET_WM_STATE")
+    maximised = [x.intern_atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+                 x.intern_atom("_NET_WM_STATE_MAXIMIZED_HORZ")]
+    x.screen().root.send_event(
+        event.ClientMessage(window=client, client_type=state, data=(32, [1, *maximised, 1, 0])),
+        event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+    width, height = row.size
+    client.configure(width=width + 200, height=height + 100)
+    before = display.geometry(window)
+    client.configure(x=before[0] + 40, y=before[1] + 30)
+    x.flush()
+    after, moved = poll(lambda: display.geometry(window), lambda g: g[:2] != before[:2], TIMEOUT)
+    assert moved, after
+    assert after[2:] == (width, height), after
+    states = [x.get_atom_name(atom) for atom in display.window_property(window, "_NET_WM_STATE")
+              or []]
+    assert not {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"} & set(states), \
+        states
