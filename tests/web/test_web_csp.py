@@ -5,12 +5,14 @@ policy; every page loads, plays and goes offline under it in Chromium and Firefo
 violation; and a script added to a built page without its digest is blocked."""
 import base64
 import functools
+import json
 import hashlib
 import html.parser
 import http.server
 import os
 import re
 import shutil
+import subprocess
 import threading
 import urllib.request
 
@@ -19,8 +21,8 @@ import pytest
 from conftest import WEB_DIR
 from rktest import programs
 from rktest.browser import Site
-from test_web_firefox import firefox_run
-from test_web_offline import wait_for_cache
+from test_web_firefox import DRIVER, firefox_job, firefox_run
+from test_web_offline import precached_files, wait_for_cache
 
 PAGES = ["index.html", *(name + ".html" for name in programs.PROGRAMS)]
 
@@ -236,3 +238,37 @@ def test_a_script_added_to_a_built_page_without_its_digest_is_blocked_in_firefox
     assert not added
     assert len(violations) == 2 and blocked_inline_scripts(violations) == violations, \
         violations
+
+
+def test_every_page_goes_offline_under_the_policy_in_firefox(make_display):
+    cache, files = precached_files(WEB_DIR)
+    with Site(WEB_DIR) as site:
+        job, env = firefox_job(make_display(), site.url("index.html"), frames=0,
+                               preload=WATCH_VIOLATIONS, report="window.rkViolations")
+        job["offline"] = [site.url(page) for page in PAGES]
+        job["ready"] = """navigator.serviceWorker.controller !== null &&
+            caches.keys().then(function (names) {
+                return names.length === 1 && names[0] === %s &&
+                    caches.open(names[0]).then(function (c) { return c.keys(); })
+                        .then(function (keys) { return keys.length === %d; });
+            })""" % (json.dumps(cache), len(files))
+        driver = subprocess.Popen(["node", DRIVER], stdin=subprocess.PIPE,
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                                  env=env)
+        try:
+            driver.stdin.write(json.dumps(job) + "\n")
+            driver.stdin.flush()
+            ready = driver.stdout.readline()
+        except BaseException:
+            driver.kill()
+            raise
+    # The server is gone: the pages come from the service worker's cache.
+    try:
+        assert json.loads(ready or "{}") == {"ready": True}, driver.stderr.read()
+        out, err = driver.communicate("go\n", timeout=120)
+    finally:
+        driver.kill()
+    assert driver.returncode == 0, err
+    result = json.loads(out.strip().splitlines()[-1])
+    assert result["errors"] == []
+    assert dict(zip(PAGES, result["offline"])) == {page: [] for page in PAGES}

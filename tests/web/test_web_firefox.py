@@ -26,18 +26,24 @@ TYPING = [("t", "t", 1), ("r", "tr", 2), ("x", "trx", 3), ("Backspace", "tr ", 2
           ("a", "tra", 3), ("c", "trac", 4), ("e", "trace", 5)]
 
 
-def firefox_run(display, url, keys=(), frames=1, clock=None, preload="", report=None):
-    """Runs tools/web/firefox.mjs on `url` on the X display (frames 0: a page without a
-    program), with `preload` run before the page's scripts; returns its result: the terminal's
-    text after each key press, the canvas (PNG as base64), the console's errors and the value
-    of the expression `report` at the end."""
+def firefox_job(display, url, keys=(), frames=1, clock=None, preload="", report=None):
+    """The job of tools/web/firefox.mjs for `url` and the environment it runs in on the X
+    display."""
     require_tools("node", FIREFOX, PUPPETEER)
     job = {"firefox": subprocess.run(["sh", "-c", f"command -v {FIREFOX}"], capture_output=True,
                                      text=True, check=True).stdout.strip(),
            "url": url, "keys": list(keys), "frames": frames,
            "preload": (clock_script(clock) if clock is not None else "") + preload,
            "report": report}
-    env = dict(os.environ, DISPLAY=display.name, MOZ_CRASHREPORTER_DISABLE="1")
+    return job, dict(os.environ, DISPLAY=display.name, MOZ_CRASHREPORTER_DISABLE="1")
+
+
+def firefox_run(display, url, keys=(), frames=1, clock=None, preload="", report=None):
+    """Runs tools/web/firefox.mjs on `url` on the X display (frames 0: a page without a
+    program), with `preload` run before the page's scripts; returns its result: the terminal's
+    text after each key press, the canvas (PNG as base64), the console's errors and the value
+    of the expression `report` at the end."""
+    job, env = firefox_job(display, url, keys, frames, clock, preload, report)
     run = subprocess.run(["node", DRIVER], input=json.dumps(job), capture_output=True,
                          text=True, env=env, timeout=120)
     assert run.returncode == 0, run.stderr

@@ -11,15 +11,27 @@
 // all. Writes one JSON line to standard output:
 //   {"terminal": [TEXT after each press...], "canvas": PNG as base64, "errors": [...],
 //    "report": the value of EXPRESSION in the page at the end (null without one)}
-// where errors are the console's errors and the page's uncaught exceptions.
+// where errors are the console's errors and the page's uncaught exceptions. With "offline":
+// [URL...] and "ready": EXPRESSION, it then waits until EXPRESSION (which may give a promise)
+// is true in the page, writes the line {"ready": true}, waits for a line on standard input
+// (the test stops the server meanwhile), opens each URL in turn, waits for its program's first
+// frame (unless the URL ends in index.html) and adds "offline": [the value of `report` at
+// each] to its result line.
+import readline from "node:readline";
 import puppeteer from "puppeteer-core";
 
 const FRAMES = "window.Module && Module.calledRun ? Module._rasterkitWebFrames() : 0";
 
+const input = readline.createInterface({ input: process.stdin })[Symbol.asyncIterator]();
+
+// The next line of standard input (the job is the first), or "" at its end.
+async function readLine() {
+  const next = await input.next();
+  return next.done ? "" : next.value;
+}
+
 async function readJob() {
-  let text = "";
-  for await (const chunk of process.stdin) text += chunk;
-  return JSON.parse(text);
+  return JSON.parse(await readLine());
 }
 
 async function waitFrames(page, count) {
@@ -61,7 +73,19 @@ try {
   const shown = await page.$("#canvas");
   const canvas = shown ? await shown.screenshot({ encoding: "base64" }) : "";
   const report = job.report ? await page.evaluate(job.report) : null;
-  process.stdout.write(JSON.stringify({ terminal, canvas, errors, report }) + "\n");
+  const result = { terminal, canvas, errors, report };
+  if (job.offline) {
+    await page.waitForFunction(job.ready, { polling: 100, timeout: 30000 });
+    process.stdout.write(JSON.stringify({ ready: true }) + "\n");
+    await readLine();
+    result.offline = [];
+    for (const url of job.offline) {
+      await page.goto(url);
+      if (!url.endsWith("index.html")) await waitFrames(page, 1);
+      result.offline.push(job.report ? await page.evaluate(job.report) : null);
+    }
+  }
+  process.stdout.write(JSON.stringify(result) + "\n");
 } finally {
   await browser.close();
   (await import("node:fs")).rmSync(profile, { recursive: true, force: true });
