@@ -365,6 +365,8 @@ class Browser(Driven):
                                    {"identifier": identifier})
         self._scripts = []
         driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        if driver.get_window_size() != dict(zip(("width", "height"), self.size)):
+            driver.set_window_size(*self.size)
         driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
                                {"enabled": False, "maxTouchPoints": 1})
         self.console_entries()
