@@ -27,7 +27,7 @@ Program = collections.namedtuple("Program", [
     "position",    # (x, y) of the window's upper-left corner on the screen
     "clear",       # the clear colour as GL floats (red, green, blue)
     "continuous",  # whether it draws frame after frame by itself (else only on key events)
-    "icon_size",   # the edge in pixels of its installed icon
+    "icon_size",   # the edge in pixels of its icon as its tables draw it
     "terminal",    # whether its menu entry opens a terminal
     "category",    # the first of its menu categories
     "data",        # the file it reads from its working directory, or None
