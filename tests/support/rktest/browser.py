@@ -42,7 +42,6 @@ a phone shows it):
 import base64
 import functools
 import glob
-import http.server
 import importlib.util
 import io
 import os
@@ -145,8 +144,9 @@ class Site:
 
     def __enter__(self):
         browser = self.browser
+        site_server = serve_site()
 
-        class Handler(serve_site().Handler):
+        class Handler(site_server.Handler):
             def do_GET(self):
                 script = browser.page_script() if browser is not None else None
                 if script is None:
@@ -176,7 +176,7 @@ class Site:
                 self.wfile.write(body)
 
         handler = functools.partial(Handler, directory=self.directory)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.server = site_server.Server(("127.0.0.1", 0), handler)
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         return self
 
