@@ -147,8 +147,7 @@ def doc_lines(frames, audits, load, args):
     Lighthouse table."""
     triangle = statistics.median(frames[TRIANGLE_PAGE])
     floor = statistics.median(frames[FLOOR_PAGE])
-    beside = "".join(f", beside {name}/ from {os.path.relpath(directory)}"
-                     for name, directory in (c.split("=", 1) for c in args.compare))
+    beside = "".join(f", beside the build {c.split('=', 1)[0]}/" for c in args.compare)
     how = (f"`bench/site_bench.py --rounds {args.rounds} --lighthouse-runs "
            f"{args.lighthouse_runs}` on the site in {os.path.relpath(args.site)}{beside}; "
            f"first frames, medians of the rounds: the one-triangle page {triangle:.1f} ms, "
