@@ -126,9 +126,9 @@ endfunction()
 # out (rasterkitKeyboard); hold, the key (named as a button's data-key names it: a letter,
 # enter or erase) is held while a finger or the mouse button is down; without TOUCH, nothing.
 # The page has the browser fetch the program's .js and .wasm from the start, and the files
-# named by PRELOAD (such as Emscripten's .data), rather than one after another once its script
-# has run; HEAD is more HTML for the page's head (a manifest link, say). ICON is the page's
-# favicon, a PNG file beside the page (default: the shared favicon.svg).
+# named by PRELOAD (such as Emscripten's .data) and SCRIPTS, rather than one after another once
+# its script has run; HEAD is more HTML for the page's head (a manifest link, say). ICON is
+# the page's favicon, a PNG file beside the page (default: the shared favicon.svg).
 function(rasterkit_add_web_page)
     cmake_parse_arguments(PARSE_ARGV 0 arg "INDEX_LINK"
         "TARGET;WIDTH;HEIGHT;TITLE;LABEL;DESCRIPTION;HELP;TERMINAL_ROWS;TERMINAL_SUMMARY;CONTROLS;HEAD;ICON"
@@ -197,14 +197,19 @@ function(rasterkit_add_web_page)
     # program's files are still arriving, with the attributes Emscripten's GLUT asks for with
     # the toolkit's display mode (GLUT_DOUBLE | GLUT_RGB: no alpha, depth, stencil or
     # multisampling); glutCreateWindow then gets this context back instead of waiting for a
-    # new one, which the GPU process makes while the program loads. The program's script is
-    # added there too, so that it compiles while the rest of the page is parsed and set up.
+    # new one, which the GPU process makes while the program loads. The program's script
+    # comes right after it, run by the parser before the rest of the page, so that its
+    # WebAssembly compiles while the rest of the page is parsed and fitted.
     set(pageContext "{alpha: false, depth: false, stencil: false, antialias: false}")
     set(pagePreload "<link rel=\"preload\" href=\"${pageProgram}.js\" as=\"script\">
 <link rel=\"preload\" href=\"${pageProgram}.wasm\" as=\"fetch\" type=\"application/wasm\" crossorigin>")
     foreach(file IN LISTS arg_PRELOAD)
         string(APPEND pagePreload "
 <link rel=\"preload\" href=\"${file}\" as=\"fetch\" crossorigin>")
+    endforeach()
+    foreach(script IN LISTS arg_SCRIPTS)
+        string(APPEND pagePreload "
+<link rel=\"preload\" href=\"${script}\" as=\"script\">")
     endforeach()
     set(pageTerminal "")
     set(pageRows "")
