@@ -23,12 +23,10 @@ writes the raw figures as JSON.
 import argparse
 import contextlib
 import json
-import mmap
 import os
 import platform
 import signal
 import statistics
-import struct
 import subprocess
 import tempfile
 import time
@@ -36,6 +34,7 @@ import time
 import figures
 from rktest import programs
 from rktest.process import end_process_group
+from rktest.swaps import SwapFile
 from rktest.tables import gl_ops
 from rktest.xserver import Display
 
@@ -115,12 +114,8 @@ class Client:
         self.proc = None
 
     def __enter__(self):
-        fd, self.swap_path = tempfile.mkstemp(prefix="swaps.")
-        os.write(fd, bytes(24))
-        self.map = mmap.mmap(fd, 24)
-        os.close(fd)
-        env = self.display.env(dict(self.extra_env, LD_PRELOAD=self.swap_library,
-                                    RASTERKIT_SWAP_FILE=self.swap_path))
+        self.swap_file = SwapFile(self.swap_library)
+        env = self.display.env(self.swap_file.env(self.extra_env))
         self.spawn_ns = time.monotonic_ns()
         self.proc = subprocess.Popen(self.argv, cwd=self.cwd, env=env, stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
@@ -131,12 +126,11 @@ class Client:
         if self.proc.poll() is None:
             os.killpg(self.proc.pid, signal.SIGCONT)  # a stopped window acts on SIGTERM only once continued
         end_process_group(self.proc)
-        self.map.close()
-        os.unlink(self.swap_path)
+        self.swap_file.close()
 
     def swaps(self):
         """(count, first swap ns, latest swap ns)."""
-        return struct.unpack("<qqq", self.map[:24])
+        return self.swap_file.record()
 
     def wait_swaps(self, count, timeout=30.0):
         deadline = time.monotonic() + timeout

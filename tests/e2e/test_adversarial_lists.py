@@ -80,7 +80,7 @@ def test_each_list_gives_its_word_and_line_and_nothing_crashes(program, tmp_path
     elif content is not None:
         path.write_bytes(content)
     prog = program("molvek", cwd=str(tmp_path), use_pty=True,
-                   env=frozen_clock("2026-01-01 00:00:00"))
+                   env=frozen_clock())
     if expected is None:
         status, output = prog.wait()
         assert status == 1

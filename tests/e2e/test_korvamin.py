@@ -11,11 +11,11 @@ import os
 import re
 import subprocess
 import sys
-import time
 
 from PIL import Image
 
 from rktest import images, tables
+from rktest.native import korvamin_drawn as drawn
 from rktest.programs import SOURCE_DIR, TIMEOUT
 from rktest.xserver import region
 
@@ -82,11 +82,6 @@ def differences(shot):
     return images.differences(shot, EXPECTED).examples
 
 
-def drawn(shot):
-    """Whether the first frame has reached the window: before it, the window is all black."""
-    return shot.getpixel((700, 100)) == WHITE and shot.getpixel((10, 10)) == BLACK
-
-
 def test_window_title_size_position_and_clear_colour(display, program):
     prog = program("korvamin", display=display)
     window = prog.find_window("KORVAMIN")
@@ -145,8 +140,9 @@ def test_frame_shows_the_demo_screen(program):
 
 
 def test_picture_stays_while_a_pan_key_is_held_and_after_reset(make_display, program):
-    # Auto-repeat off: a held key is one press, then one release.
-    prog = program("korvamin", display=make_display("-r"))
+    # Auto-repeat off: a held key is one press, then one release. Frames are counted by the
+    # program's buffer swaps.
+    prog = program("korvamin", display=make_display("-r"), count_swaps=True)
     prog.find_window()
     first = prog.screenshot_when(drawn)
     assert differences(first) == [], "first frame"
@@ -154,12 +150,13 @@ def test_picture_stays_while_a_pan_key_is_held_and_after_reset(make_display, pro
     prog.key_down("d")
     try:
         for k in range(3):
-            time.sleep(0.2)  # the frame loop keeps running, panning all the while
+            # The frame loop keeps running, panning all the while: 10 frames drawn with d held.
+            assert prog.wait_frames(prog.frames() + 10), "no frames with d held"
             assert differences(prog.screenshot()) == [], ("d held", k)
     finally:
         prog.key_up("d")
-    prog.tap("w", "a", "s", "r")
-    time.sleep(0.2)
+    prog.tap_each_drawn(None, "w", "a", "s", "r")
+    assert prog.wait_frames(prog.frames() + 2), "no frames after r"
     assert differences(prog.screenshot()) == [], "after r"
     assert prog.proc.poll() is None, "korvamin stopped"
 

@@ -6,14 +6,8 @@ import re
 import pytest
 
 from rktest import programs
+from rktest.colours import GREEN, LIGHT_GREY, ORANGE, WHITE, YELLOW
 from rktest.dumps import RESET, molvek_dump as dump, molvek_dumps as dumps, word_line
-
-# Tile colours as they reach the framebuffer; the orange's 0.5 may land on either neighbour.
-WHITE = {(255, 255, 255)}
-YELLOW = {(255, 255, 0)}
-GREEN = {(51, 255, 0)}
-ORANGE = {(255, 127, 0), (255, 128, 0)}
-GREY = {(204, 204, 204)}
 
 
 @pytest.fixture
@@ -85,8 +79,8 @@ def test_a_guess_is_scored_on_board_keyboard_and_in_the_dump(molvek):
     assert shot.getpixel((2, 52)) == (1, 1, 1)
     # The typed row now lies, empty, over board row 2; tiles are parted by the grey.
     assert shot.getpixel((61, 175)) in WHITE
-    assert shot.getpixel((64, 60)) in GREY
-    assert shot.getpixel((63, 60)) in GREY
+    assert shot.getpixel((64, 60)) in LIGHT_GREY
+    assert shot.getpixel((63, 60)) in LIGHT_GREY
     # Keys found: p (top row, 10th), e (top row, 3rd), a (middle row, 1st); r stays plain.
     keys = {"p": (9, 500), "e": (2, 500), "a": (0, 536), "r": (3, 500), "q": (0, 500)}
     for letter, (column, top) in keys.items():

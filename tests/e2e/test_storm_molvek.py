@@ -13,10 +13,10 @@ import sys
 import pytest
 
 from rktest import programs, storm
+from rktest.colours import LIGHT_GREY
 from rktest.dumps import MOLVEK_DUMP as DUMP, OPENED, RESET
 from rktest.process import Drain, is_sanitized
 
-GREY = (204, 204, 204)
 WORDS = ["apple", "crane", "slate", "mound", "pixie", "quart", "zebra", "ghost", "flint",
          "bloom", "eerie", "llama"]
 
@@ -104,7 +104,7 @@ def test_dumps_keep_their_invariants(program, tmp_path):
         def redraw(batch):
             if batch % 4 == 0:
                 prog.remap()
-                prog.screenshot_when(lambda s: s.getpixel((380, 300)) == GREY)
+                prog.screenshot_when(lambda s: s.getpixel((380, 300)) in LIGHT_GREY)
 
         figures = storm.run(prog, check, between=redraw)
         prog.check_running()

@@ -12,6 +12,8 @@ import time
 import pytest
 
 from rktest import images, tables
+from rktest.clock import FROZEN
+from rktest.colours import HALF_GREY
 from rktest.dumps import ARRAY_LINE, LISTING_LINES, lines_of, zembrix_listing as parse_listing
 from rktest.process import frozen_clock
 from rktest.programs import SOURCE_DIR, TIMEOUT
@@ -20,7 +22,6 @@ from rktest.tools import FAKETIME_LIB, missing_tools, require_tools
 WIDTH, HEIGHT = 800, 600
 PLAYER_X = 360
 REST_Y = 539  # the resting player's y, 539.19995, truncated
-GREYS = {(76, 76, 76), (77, 77, 77)}  # the 0.3 clear colour (76.5), as llvmpipe stores it
 STOP_TIMEOUT = 240.0  # seconds allowed for pair 0 to reach the player, whatever the frame rate
 
 # Drawn pipe columns per size: (rows of the top pipe, y of the bottom pipe, rows of it).
@@ -83,7 +84,7 @@ def expected_stopped_picture(xs, sizes, sprite):
 
 
 def ground(expected):
-    """The expected picture with the grey ground in its places (either of GREYS)."""
+    """The expected picture with the grey ground in its places (either of HALF_GREY)."""
     return [[(76, 76, 76) if want is None else want for want in row] for row in expected]
 
 
@@ -98,20 +99,16 @@ def test_window_listing_and_one_array_line_per_frame(running):
     assert set(sizes) <= {1, 2, 3}, sizes
 
     # Frames go on by themselves, each adding exactly one array line.
-    first = len(lines)
-    deadline = time.monotonic() + TIMEOUT
-    while len(lines_of(prog.buffer)) < first + 50 and time.monotonic() < deadline:
-        prog.read_output(timeout=0.2)
+    assert prog.read_until_count(b"\n", len(lines) + 50), "frames stopped coming"
     lines = lines_of(prog.buffer)
-    assert len(lines) >= first + 50, "frames stopped coming"
     assert set(lines[LISTING_LINES:]) == {ARRAY_LINE}
 
 
 def test_the_course_follows_the_start_second(running):
     require_tools(FAKETIME_LIB)
     listings = []
-    for when in ("2026-01-01 00:00:00", "2026-01-01 00:00:00", "2026-01-01 00:00:01"):
-        prog = running(env=frozen_clock(when))
+    for second in (FROZEN, FROZEN, FROZEN + 1):
+        prog = running(env=frozen_clock(second))
         listings.append(read_listing(prog)[:LISTING_LINES])
         prog.stop()
     assert listings[0] == listings[1], "same second, same course"
@@ -122,14 +119,14 @@ def test_player_rests_and_pair_zero_stops_the_course(running):
     # A frozen clock when libfaketime is there, so that the course is always the same one.
     frozen = not missing_tools(FAKETIME_LIB)
     sprite = sprite_rows()
-    prog = running(env=frozen_clock("2026-01-01 00:00:00") if frozen else None)
+    prog = running(env=frozen_clock() if frozen else None)
     lines = read_listing(prog)
     xs, sizes = parse_listing(lines)
     expected, stop_frame = expected_stopped_picture(xs, sizes, sprite)
 
-    # The frame rate, for the report and the bound of the wait below.
-    start, t0 = len(lines), time.monotonic()
-    prog.read_output(timeout=1.0)
+    # The frame rate, for the report, over the next 30 frames.
+    start, t0 = len(lines_of(prog.buffer)), time.monotonic()
+    assert prog.read_until_count(b"\n", start + 30), "frames stopped coming"
     rate = (len(lines_of(prog.buffer)) - start) / (time.monotonic() - t0)
     print(f"\nzembrix under Xvfb: {rate:.0f} frames per second; "
           f"pair 0 stops the course in frame {stop_frame}")
@@ -138,24 +135,23 @@ def test_player_rests_and_pair_zero_stops_the_course(running):
     deadline = time.monotonic() + STOP_TIMEOUT
     previous, previous_frames = None, 0
     while True:
-        prog.read_output(timeout=0.05)
-        frames = len(lines_of(prog.buffer)) - LISTING_LINES
+        frames = len(lines_of(prog.read_available())) - LISTING_LINES
         shot = prog.screenshot()
         if (previous is not None and frames > previous_frames
                 and previous_frames > stop_frame and shot.tobytes() == previous.tobytes()):
             break
         assert time.monotonic() < deadline, "the course never stopped"
         previous, previous_frames = shot, frames
-        time.sleep(0.3)
+        # The next screenshot 10 frames later.
+        assert prog.read_until_count(b"\n", LISTING_LINES + frames + 10), "frames stopped coming"
 
-    wrong = images.differences(shot, ground(expected), limit=10, either=[GREYS])
+    wrong = images.differences(shot, ground(expected), limit=10, either=[HALF_GREY])
     if wrong.count:
         shot.save(os.path.join(os.environ.get("TMPDIR", "/tmp"), "zembrix_stop.png"))
     assert wrong.examples == [], "stopped picture differs (x, y), got, want"
 
-    # Still stopped a while later, though frames keep coming.
-    time.sleep(0.5)
-    prog.read_output(timeout=0.2)
+    # Still stopped 30 frames later, though frames keep coming.
+    assert prog.read_until_count(b"\n", len(lines_of(prog.buffer)) + 30), "frames stopped"
     later = prog.screenshot()
     images.assert_same(later, shot, "the stopped picture a while later")
     assert set(lines_of(prog.buffer)[LISTING_LINES:]) == {ARRAY_LINE}

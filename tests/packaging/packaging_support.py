@@ -27,6 +27,51 @@ BLACK = (0, 0, 0)
 WHITE = (255, 255, 255)
 GLYPH = (1, 1, 1)
 
+# The consumer project (consumer/), built against the installed toolkit by the consumer tests
+# natively and in the browser, and what it draws.
+CONSUMER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "consumer")
+
+BACKGROUND = (204, 51, 51)  # the clear colour (0.8, 0.2, 0.2)
+GREEN = (0, 255, 0)
+BLUE = (0, 0, 255)
+
+# What the consumer draws, as (what, x0, y0, x1, y1, the one colour of the pixels x0..x1-1,
+# y0..y1-1): the parts that stay where they are, and the tile map before the view is panned.
+FIXED = [
+    ("background left of the panel", 0, 0, 10, 100, BACKGROUND),
+    ("background below the panel", 10, 70, 130, 100, BACKGROUND),
+    ("panel frame, left", 10, 10, 14, 70, BLACK),
+    ("panel frame, top", 10, 10, 110, 14, BLACK),
+    ("panel frame, right", 106, 10, 110, 70, BLACK),
+    ("panel frame, bottom", 10, 66, 110, 70, BLACK),
+    ("background right of the panel", 110, 40, 130, 100, BACKGROUND),
+    ("panel inside, above the digit", 14, 14, 106, 20, WHITE),
+    ("panel inside, left of the digit", 14, 14, 24, 66, WHITE),
+    ("panel inside, right of the digit", 48, 14, 106, 66, WHITE),
+    ("panel inside, below the digit", 14, 48, 106, 66, WHITE),
+    ("digit 1, top cell", 32, 20, 36, 24, GLYPH),
+    ("digit 1, foot", 24, 44, 44, 48, GLYPH),
+    ("digit 1, blank cells left of the top", 20, 20, 32, 24, WHITE),
+    ("image", 130, 50, 134, 53, GREEN),
+]
+SQUARE = [("square", 170, 60, 190, 90, BLUE)]
+SQUARE_WHILE_Z_HELD = [("square while z is held", 170, 60, 190, 90, GREEN)]
+MAP = [
+    ("background left of the map", 120, 10, 130, 30, BACKGROUND),
+    ("map, white cell", 130, 10, 150, 30, WHITE),
+    ("map, black cell", 150, 10, 170, 30, BLACK),
+    ("background right of the map", 170, 10, 200, 30, BACKGROUND),
+]
+# The map after one press and release of d: the frame of the press moves the view 2 pixels
+# to the right, the frame of the release does not move it.
+MAP_PANNED = [
+    ("background left of the map", 120, 10, 132, 30, BACKGROUND),
+    ("map, white cell", 132, 10, 152, 30, WHITE),
+    ("map, black cell", 152, 10, 172, 30, BLACK),
+    ("background right of the map", 172, 10, 200, 30, BACKGROUND),
+]
+PICTURE = FIXED + SQUARE + MAP
+
 # The compiler, flags and library directory of the build, for programs built against it.
 CXX = os.environ.get("RASTERKIT_CXX", "c++")
 CXX_FLAGS = os.environ.get("RASTERKIT_CXX_FLAGS", "")

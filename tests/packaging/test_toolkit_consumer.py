@@ -17,49 +17,6 @@ import packaging_support as ps
 from rktest.tables import cpp_table
 from rktest.tools import require_tools
 
-CONSUMER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "consumer")
-
-BACKGROUND = (204, 51, 51)  # the clear colour (0.8, 0.2, 0.2)
-GREEN = (0, 255, 0)
-BLUE = (0, 0, 255)
-
-# What the consumer draws, as (what, x0, y0, x1, y1, the one colour of the pixels x0..x1-1,
-# y0..y1-1): the parts that stay where they are, and the tile map before the view is panned.
-FIXED = [
-    ("background left of the panel", 0, 0, 10, 100, BACKGROUND),
-    ("background below the panel", 10, 70, 130, 100, BACKGROUND),
-    ("panel frame, left", 10, 10, 14, 70, ps.BLACK),
-    ("panel frame, top", 10, 10, 110, 14, ps.BLACK),
-    ("panel frame, right", 106, 10, 110, 70, ps.BLACK),
-    ("panel frame, bottom", 10, 66, 110, 70, ps.BLACK),
-    ("background right of the panel", 110, 40, 130, 100, BACKGROUND),
-    ("panel inside, above the digit", 14, 14, 106, 20, ps.WHITE),
-    ("panel inside, left of the digit", 14, 14, 24, 66, ps.WHITE),
-    ("panel inside, right of the digit", 48, 14, 106, 66, ps.WHITE),
-    ("panel inside, below the digit", 14, 48, 106, 66, ps.WHITE),
-    ("digit 1, top cell", 32, 20, 36, 24, ps.GLYPH),
-    ("digit 1, foot", 24, 44, 44, 48, ps.GLYPH),
-    ("digit 1, blank cells left of the top", 20, 20, 32, 24, ps.WHITE),
-    ("image", 130, 50, 134, 53, GREEN),
-]
-SQUARE = [("square", 170, 60, 190, 90, BLUE)]
-SQUARE_WHILE_Z_HELD = [("square while z is held", 170, 60, 190, 90, GREEN)]
-MAP = [
-    ("background left of the map", 120, 10, 130, 30, BACKGROUND),
-    ("map, white cell", 130, 10, 150, 30, ps.WHITE),
-    ("map, black cell", 150, 10, 170, 30, ps.BLACK),
-    ("background right of the map", 170, 10, 200, 30, BACKGROUND),
-]
-# The map after one press and release of d: the frame of the press moves the view 2 pixels
-# to the right, the frame of the release does not move it.
-MAP_PANNED = [
-    ("background left of the map", 120, 10, 132, 30, BACKGROUND),
-    ("map, white cell", 132, 10, 152, 30, ps.WHITE),
-    ("map, black cell", 152, 10, 172, 30, ps.BLACK),
-    ("background right of the map", 172, 10, 200, 30, BACKGROUND),
-]
-PICTURE = FIXED + SQUARE + MAP
-
 
 # The project's own warning options, which no consumer may inherit.
 PROJECT_WARNINGS = ("-Wall", "-Wextra", "-Werror")
@@ -71,7 +28,7 @@ Consumer = collections.namedtuple("Consumer", ["how", "binary", "command"])
 
 def cmake_consumer(how, build_dir, *definitions):
     """Builds consumer/ with CMake in build_dir."""
-    ps.build_cmake_project(CONSUMER, build_dir, *definitions)
+    ps.build_cmake_project(ps.CONSUMER, build_dir, *definitions)
     with open(os.path.join(build_dir, "compile_commands.json")) as f:
         commands = [c["command"] for c in json.load(f) if c["file"].endswith("consumer.cpp")]
     assert len(commands) == 1, commands
@@ -88,7 +45,7 @@ def build_with_add_subdirectory(prefix, work):
 
 def build_with_pkg_config(prefix, work):
     binary = os.path.join(work, "consumer")
-    command = ps.build_with_pkg_config(os.path.join(CONSUMER, "consumer.cpp"), binary, prefix)
+    command = ps.build_with_pkg_config(os.path.join(ps.CONSUMER, "consumer.cpp"), binary, prefix)
     return Consumer("pkg-config", binary, command)
 
 
@@ -138,24 +95,24 @@ def test_installs_the_headers_library_cmake_package_and_pkg_config_file(toolkit_
 
 def test_consumer_shows_what_it_drew(consumer, program):
     prog = start(program, consumer.binary)
-    assert ps.shows(prog, PICTURE).size == (200, 100)
+    assert ps.shows(prog, ps.PICTURE).size == (200, 100)
 
 
 def test_key_table_and_view_pan_reach_the_consumer(consumer, program, make_display):
     # Keys are held here: no auto-repeat, so a held key is one press.
     prog = start(program, consumer.binary, make_display("-r"))
-    ps.shows(prog, PICTURE)
+    ps.shows(prog, ps.PICTURE)
     prog.focus()
     prog.key_down("z")
-    ps.shows(prog, FIXED + SQUARE_WHILE_Z_HELD + MAP)
+    ps.shows(prog, ps.FIXED + ps.SQUARE_WHILE_Z_HELD + ps.MAP)
     prog.key_up("z")
-    ps.shows(prog, PICTURE)
+    ps.shows(prog, ps.PICTURE)
     # d is held until its frame shows: a press and release that GLUT took in together would
     # draw one frame without it. The frame of the release does not move the map again.
     prog.key_down("d")
-    ps.shows(prog, FIXED + SQUARE + MAP_PANNED)
+    ps.shows(prog, ps.FIXED + ps.SQUARE + ps.MAP_PANNED)
     prog.key_up("d")
-    ps.shows(prog, FIXED + SQUARE + MAP_PANNED)
+    ps.shows(prog, ps.FIXED + ps.SQUARE + ps.MAP_PANNED)
 
 
 def test_consumer_gets_no_warning_options_and_no_build_tree_headers(consumer, toolkit_prefix):

@@ -11,7 +11,6 @@ from PIL import Image
 import packaging_support as ps
 from rktest.browser import REQUIRED_TOOLS, Browser, Site, differences
 from rktest.tools import require_module, require_tools
-from test_toolkit_consumer import CONSUMER, PICTURE
 
 # The consumer's window: 200 x 100, titled "consumer".
 WIDTH, HEIGHT = 200, 100
@@ -24,7 +23,7 @@ def web_build(tmp_path_factory):
     build = str(tmp_path_factory.mktemp("web") / "build")
     # Emscripten's JS optimizer needs acorn, which Debian installs under /usr/share/nodejs.
     env = dict(os.environ, NODE_PATH="/usr/share/nodejs")
-    ps.run("emcmake", ps.CMAKE, "-S", CONSUMER, "-B", build, "-DCMAKE_BUILD_TYPE=Release",
+    ps.run("emcmake", ps.CMAKE, "-S", ps.CONSUMER, "-B", build, "-DCMAKE_BUILD_TYPE=Release",
            f"-DRASTERKIT_SUBPROJECT={ps.SOURCE_DIR}", env=env)
     ps.run(ps.CMAKE, "--build", build, "-j", "4", env=env)
     return build
@@ -57,10 +56,10 @@ def test_the_page_has_the_canvas_at_the_window_size_and_the_title(web_build):
 def test_canvas_equals_the_native_window(web_build, toolkit_prefix, program, tmp_path):
     require_module("selenium", "python3-selenium")
     binary = str(tmp_path / "native" / "consumer")
-    ps.build_with_pkg_config(os.path.join(CONSUMER, "consumer.cpp"), binary, toolkit_prefix)
+    ps.build_with_pkg_config(os.path.join(ps.CONSUMER, "consumer.cpp"), binary, toolkit_prefix)
     native = program("consumer", binary=binary)
     native.find_window(title="consumer")
-    want = ps.shows(native, PICTURE)
+    want = ps.shows(native, ps.PICTURE)
     native.stop()
 
     with Site(web_build) as site, Browser() as browser:

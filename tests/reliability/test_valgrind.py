@@ -13,8 +13,11 @@ import time
 import pytest
 
 from rktest import programs
+from rktest.dumps import ARRAY_LINE, DUMP_START
+from rktest.native import korvamin_drawn as drawn
 from rktest.process import Program
 from rktest.tools import require_tools
+from rktest.waiting import poll
 from rktest.xserver import Display
 
 ERROR_EXIT = 99
@@ -25,70 +28,32 @@ SUPPRESSIONS = programs.source_path("tests", "sanitizer", "valgrind.supp")
 
 
 def exercise(prog, name):
-    """Waits for the first frame, sends a few keys and waits until they were handled."""
+    """Waits for the first frame, sends a few keys, each once the frame of the one before is
+    drawn, and waits until they were handled."""
     if name == "molvek":
         prog.read_output(until=rb"Index: \d+\n", timeout=STEP_TIMEOUT)
-        focus_molvek(prog)
+        prog.settle()
+        prog.focus_drawn(DUMP_START, timeout=STEP_TIMEOUT)
         # A letter taken back, then a whole guess scored and committed: Row 2.
-        for key in ("a", "BackSpace", "b", "c", "d", "e", "f", "Return"):
-            press_molvek(prog, key)
+        prog.tap_each_drawn(DUMP_START, "a", "BackSpace", "b", "c", "d", "e", "f", "Return",
+                            timeout=STEP_TIMEOUT)
         if b"Row 2\n" not in prog.buffer:
             raise AssertionError("the guess was not committed")
     elif name == "zembrix":
-        count = lambda: prog.output().count(b"ARRAY (5) = [1 1 1 1 1]\n")
-        wait_for(lambda: count() >= 2, "first frames")
+        if not prog.wait_frames(2, timeout=STEP_TIMEOUT):
+            raise AssertionError("timed out waiting for the first frames")
         prog.focus()
-        prog.tap("z", "d", "r", delay_ms=200)
-        seen = count()
-        wait_for(lambda: count() >= seen + 3, "frames after the keys")
+        prog.tap_each_drawn(None, "z", "d", "r", timeout=STEP_TIMEOUT)
+        if not prog.wait_frames(prog.frames() + 3, timeout=STEP_TIMEOUT):
+            raise AssertionError("timed out waiting for the frames after the keys")
+        # Its output goes to a file, fully buffered: the lines come many frames at once.
+        if not poll(prog.output, lambda out: ARRAY_LINE + b"\n" in out, STEP_TIMEOUT)[1]:
+            raise AssertionError("no array line came")
     else:
-        prog.screenshot_when(lambda s: s.getpixel((700, 100)) == (255, 255, 255),
-                             timeout=STEP_TIMEOUT)
+        prog.screenshot_when(drawn, timeout=STEP_TIMEOUT)
         prog.focus()
-        prog.tap("d", "w", "r", delay_ms=200)
-        prog.screenshot_when(lambda s: s.getpixel((700, 100)) == (255, 255, 255),
-                             timeout=STEP_TIMEOUT)
-
-
-def focus_molvek(prog):
-    """Gives the window focus, and again until a key (space, which has no flag) makes the
-    game draw: a focus given while the window is still settling can be lost."""
-    for _ in range(5):
-        prog.focus()
-        prog.read_output(timeout=1.0)
-        before = prog.buffer.count(b"Index: ")
-        prog.key_down("space")
-        drawn = wait_dumps(prog, before + 1)
-        prog.key_up("space")
-        wait_dumps(prog, before + 2)
-        if drawn:
-            return
-    raise AssertionError("the molvek window never took key events")
-
-
-def press_molvek(prog, key):
-    """Presses and releases key, each after the frame of the previous event: under valgrind a
-    frame takes long enough for GLUT to handle a quick press and release before drawing."""
-    before = prog.buffer.count(b"Index: ")
-    prog.key_down(key)
-    if not wait_dumps(prog, before + 1):
-        raise AssertionError(f"no frame after pressing {key}")
-    prog.key_up(key)
-    if not wait_dumps(prog, before + 2):
-        raise AssertionError(f"no frame after releasing {key}")
-
-
-def wait_dumps(prog, count, timeout=20):
-    """Reads the terminal until it holds count dumps; True when it does."""
-    return prog.read_until_count(b"Index: ", count, timeout)
-
-
-def wait_for(condition, what):
-    deadline = time.monotonic() + STEP_TIMEOUT
-    while not condition():
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting for {what}")
-        time.sleep(0.2)
+        prog.tap_each_drawn(None, "d", "w", "r", timeout=STEP_TIMEOUT)
+        prog.screenshot_when(drawn, timeout=STEP_TIMEOUT)
 
 
 @pytest.mark.parametrize("name", sorted(programs.PROGRAMS))
@@ -103,7 +68,7 @@ def test_memcheck(name, tmp_path):
     # -r: no auto-repeat, so a key held until its frame is drawn sends one press only.
     with Display(["-r"]) as display, Program(
             display, name, cwd=workdir, args=args, binary=shutil.which("valgrind"),
-            use_pty=(name == "molvek")) as prog:
+            use_pty=(name == "molvek"), count_swaps=(name != "molvek")) as prog:
         prog.find_window(timeout=STEP_TIMEOUT)
         started = time.monotonic()
         exercise(prog, name)

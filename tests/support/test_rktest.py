@@ -11,7 +11,10 @@ from Xlib import X
 
 from rktest import digests, dumps, images, tables
 from rktest.browser import Browser, Site
+from rktest.clock import FROZEN, faketime
+from rktest.colours import HALF_GREY, ORANGE
 from rktest.process import Drain, Program, sanitizer_report
+from rktest.swaps import SwapFile
 from rktest.tools import missing_tools, require_module, require_tools
 from rktest.waiting import poll
 from rktest.xserver import Display
@@ -143,10 +146,6 @@ def test_a_difference_anywhere_in_a_window_is_found_and_named():
     images.assert_same(want.copy(), want)
 
 
-HALF_GREY = {(76, 76, 76), (77, 77, 77)}
-ORANGE = {(255, 127, 0), (255, 128, 0)}
-
-
 @pytest.mark.parametrize("got, want, either, count", [
     ((77, 77, 77), (76, 76, 76), [HALF_GREY], 0),
     ((76, 76, 76), (77, 77, 77), [HALF_GREY], 0),
@@ -256,6 +255,14 @@ def fake_program():
     return prog
 
 
+def fake_counted(swaps=4):
+    """A program without a terminal whose swap counter stays at `swaps`."""
+    prog = fake_program()
+    prog.use_pty, prog.swaps = False, types.SimpleNamespace(count=lambda: swaps)
+    prog.key_down = prog.key_up = prog.focus = lambda *keys: None
+    return prog
+
+
 def fake_browser():
     browser = Browser.__new__(Browser)
     browser.frames = lambda: 3
@@ -278,10 +285,46 @@ def fake_drain():
     (lambda: fake_browser().wait_frames(4, timeout=0.05), RuntimeError),
     (lambda: fake_drain().wait_for(lambda data: b"Index" in data, timeout=0.05),
      AssertionError),
-], ids=["wait_window", "focus", "map", "unmap", "screenshot_when", "wait_frames", "wait_for"])
+    (lambda: fake_counted().tap_each_drawn(None, "a", timeout=0.05), AssertionError),
+    (lambda: fake_counted().focus_drawn(attempts=2, timeout=0.05), AssertionError),
+], ids=["wait_window", "focus", "map", "unmap", "screenshot_when", "wait_frames", "wait_for",
+        "tap_each_drawn", "focus_drawn"])
 def test_a_wait_whose_condition_never_holds_fails(wait, error):
     with pytest.raises(error):
         wait()
+
+
+def test_frames_are_counted_by_swaps_or_by_a_marker_on_a_terminal_only():
+    prog = fake_counted(swaps=7)
+    assert prog.frames() == 7
+    assert prog.wait_frames(7, timeout=0.05) and not prog.wait_frames(8, timeout=0.05)
+    with pytest.raises(ValueError):  # output to a file comes many frames at once
+        prog.frames(dumps.DUMP_START)
+    prog.swaps = None
+    with pytest.raises(ValueError):
+        prog.frames()
+
+
+def test_the_swap_file_reads_the_counter_s_record_and_preloads_it_first():
+    swaps = SwapFile(library="/lib/swaps.so")
+    try:
+        assert swaps.count() == 0
+        # As the counter writes it: count, first and latest swap, 64-bit little-endian.
+        swaps.map[:24] = (3).to_bytes(8, "little") + (5).to_bytes(8, "little") + \
+            (9).to_bytes(8, "little")
+        assert swaps.record() == (3, 5, 9) and swaps.count() == 3
+        env = swaps.env({"LD_PRELOAD": "/lib/faketime.so", "TZ": "UTC"})
+        assert env == {"LD_PRELOAD": "/lib/swaps.so /lib/faketime.so", "TZ": "UTC",
+                       "RASTERKIT_SWAP_FILE": swaps.path}
+        assert swaps.env({})["LD_PRELOAD"] == "/lib/swaps.so"
+    finally:
+        swaps.close()
+    assert not os.path.exists(swaps.path)
+
+
+def test_the_frozen_second_is_new_year_2026_as_faketime_takes_it():
+    assert faketime() == faketime(FROZEN) == "2026-01-01 00:00:00"
+    assert faketime(FROZEN + 61) == "2026-01-01 00:01:01"
 
 
 def test_reading_output_until_a_count_that_never_comes_fails():

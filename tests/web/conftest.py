@@ -9,11 +9,8 @@ import os
 
 import pytest
 
-from rktest import programs
-from rktest.browser import REQUIRED_TOOLS, Browser, Site
+from rktest.browser import REQUIRED_TOOLS, WEB_DIR, Browser, Site
 from rktest.tools import require_module, require_tools
-
-WEB_DIR = os.environ.get("RASTERKIT_WEB_DIR", programs.source_path("build", "web"))
 
 
 @pytest.fixture(scope="module")

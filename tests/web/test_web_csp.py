@@ -18,11 +18,10 @@ import urllib.request
 
 import pytest
 
-from conftest import WEB_DIR
 from rktest import programs
-from rktest.browser import Site
-from test_web_firefox import DRIVER, firefox_job, firefox_run
-from test_web_offline import precached_files, wait_for_cache
+from rktest.browser import WEB_DIR, Site
+from rktest.firefox import DRIVER, firefox_job, firefox_run
+from rktest.site import precached_files, wait_for_cache
 
 PAGES = ["index.html", *(name + ".html" for name in programs.PROGRAMS)]
 

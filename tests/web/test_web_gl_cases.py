@@ -14,6 +14,7 @@ import os
 import pytest
 
 from rktest.browser import Site
+from rktest.colours import HALF_GREY
 from rktest.images import differences
 from rktest.programs import source_path
 
@@ -25,7 +26,6 @@ NATIVE_LIMITS = os.environ.get("RASTERKIT_GL_LIMITS",
                                source_path("build", "dev", "tests", "web", "cases", "gl_limits"))
 NATIVE_FRAMES = os.environ.get("RASTERKIT_GL_FRAMES",
                                source_path("build", "dev", "tests", "web", "cases", "gl_frames"))
-HALF_GREY = {(76, 76, 76), (77, 77, 77)}
 # The float shades' rectangles (x of a pixel inside, at y 33) and their colours rounded to the
 # nearest byte; truncation gives 244, 211, 183, 155, 216 and 244 where these say 245, 212,
 # 184, 156, 217 and 245.

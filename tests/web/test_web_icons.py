@@ -11,11 +11,11 @@ import os
 import pytest
 from PIL import Image
 
-from conftest import WEB_DIR
 from rktest import programs
+from rktest.browser import WEB_DIR
 from rktest.images import differences
 from rktest.programs import PROGRAMS
-from test_web_offline import precached_files
+from rktest.site import precached_files
 
 # The maskable safe zone: the circle about the middle whose diameter is 80 % of the edge.
 SAFE_DIAMETER = 0.8

@@ -2,21 +2,15 @@
 a frame at every animation frame (the rate is printed, and only checked to keep going)."""
 import time
 
+from rktest import native
 from rktest.images import differences
 
-WHITE, BLACK = (255, 255, 255), (0, 0, 0)
-
-
-def drawn(shot):
-    """Whether the first frame has reached the native window: before it, it is all black."""
-    return shot.getpixel((700, 100)) == WHITE and shot.getpixel((10, 10)) == BLACK
+# The frames counted for the rate: a second at 60 a second.
+RATE_FRAMES = 60
 
 
 def test_canvas_equals_the_native_window(site, browser, program):
-    native = program("korvamin")
-    native.find_window("KORVAMIN")
-    want = native.screenshot_when(drawn)
-    native.stop()
+    want = native.korvamin_frame(program)
 
     browser.open(site.url("korvamin.html"))
     browser.wait_frames(5)
@@ -29,14 +23,13 @@ def test_canvas_equals_the_native_window(site, browser, program):
 
 def test_frames_keep_coming_at_the_animation_rate(site, browser):
     browser.open(site.url("korvamin.html"))
-    browser.wait_frames(10)
-    first, start = browser.frames(), time.monotonic()
-    time.sleep(3)
-    frames, seconds = browser.frames() - first, time.monotonic() - start
+    first = browser.wait_frames(10)
+    start = time.monotonic()
+    frames = browser.wait_frames(first + RATE_FRAMES) - first
+    seconds = time.monotonic() - start
     frame_ms = browser.script(
         "return Module._rasterkitWebFrameMsTotal() / Module._rasterkitWebFrames();")
     draws = browser.script(
         "return Module._rasterkitWebDrawCalls() / Module._rasterkitWebFrames();")
     print(f"korvamin: {frames / seconds:.1f} frames a second, {frame_ms:.2f} ms of the "
           f"program's own time a frame, {draws:.2f} draw calls a frame")
-    assert frames >= 10, f"only {frames} frames in {seconds:.1f} s"

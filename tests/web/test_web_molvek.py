@@ -5,15 +5,11 @@ page loses the focus is released."""
 import pytest
 from selenium.webdriver.common.keys import Keys
 
-from rktest.dumps import DUMP_START, molvek_dump as dump
+from rktest import native
+from rktest.browser import MOLVEK_WORDS
+from rktest.colours import ORANGE, WHITE, YELLOW
+from rktest.dumps import molvek_dump as dump
 from rktest.images import differences
-
-# The start second, and the word and list line it picks in the browser build (whose C library
-# is musl: its rand() differs from glibc's, so the native build picks another line).
-CLOCKS = [
-    (1767225600, "wasms", 14163),  # 2026-01-01 00:00:00 UTC
-    (1767225601, "ululu", 13554),  # a second later
-]
 
 # The keys typed, and after each press the typed row and the write index of the dump.
 TYPING = [
@@ -25,71 +21,43 @@ TYPING = [
     ("c", "trac", 4),
     ("e", "trace", 5),
 ]
-NATIVE_KEYS = ["t", "r", "x", "BackSpace", "a", "c", "e", "Return"]
 
 
-def assert_native_window_shows(shot, word, program, make_display, tmp_path, label):
-    """Plays NATIVE_KEYS in the native molvek with `word` as its one secret word, and asserts
-    that its window shows exactly the pixels of `shot`."""
-    (tmp_path / "wordlist.txt").write_text(word + "\n")
-    native = program("molvek", display=make_display("-r"), cwd=str(tmp_path), use_pty=True)
-    native.find_window("MOLVEK")
-    native.settle()
-    native.focus()
-    native.tap_each_drawn(DUMP_START, *NATIVE_KEYS)
-    native.settle()
-    # The orange's 0.5 is 127.5 on the byte scale: either stack may store either neighbour.
-    count, largest, examples = differences(shot, native.screenshot(), either=[ORANGE])
-    print(f"{label}: {count} pixels differ from the native window (largest difference "
-          f"{largest})")
-    assert count == 0, examples
-
-
-# Tile colours as they reach the framebuffer; the orange's 0.5 may land on either neighbour.
-WHITE = {(255, 255, 255)}
-YELLOW = {(255, 255, 0)}
-GREEN = {(51, 255, 0)}
-ORANGE = {(255, 127, 0), (255, 128, 0)}
-
-
-def terminal_dump(browser):
-    """The terminal panel's text as the program printed it, with its last line's newline."""
-    return (browser.text("terminal") + "\n").encode()
 
 
 @pytest.mark.parametrize("letters", ["abcde", "fghij", "klmno", "pqrst", "uvwxy", "z"])
 def test_every_letter_and_backspace_reach_the_game_pressed_and_released(site, browser, letters):
-    clock, word, line = CLOCKS[0]
+    clock, word, line = MOLVEK_WORDS[0]
     browser.fix_clock(clock)
     browser.open(site.url("molvek.html"))
     # A press that never arrived leaves its letter out; a release that never arrived keeps
     # the flag set, and the next frame appends the letter again.
     for key in letters:
         browser.tap_drawn(key)
-    assert terminal_dump(browser) == dump(1, [], word, letters, line, len(letters))
+    assert browser.terminal() == dump(1, [], word, letters, line, len(letters))
     for _ in letters:
         browser.tap_drawn(Keys.BACKSPACE)
-    assert terminal_dump(browser) == dump(1, [], word, " " * len(letters), line, 0)
+    assert browser.terminal() == dump(1, [], word, " " * len(letters), line, 0)
 
 
-@pytest.mark.parametrize("clock, word, line", CLOCKS)
+@pytest.mark.parametrize("clock, word, line", MOLVEK_WORDS)
 def test_the_fixed_clock_picks_the_word(site, browser, clock, word, line):
     browser.fix_clock(clock)
     browser.open(site.url("molvek.html"))
-    assert terminal_dump(browser) == dump(1, [], word, "", line, 0)
+    assert browser.terminal() == dump(1, [], word, "", line, 0)
 
 
 def test_a_typed_guess_is_scored_on_the_canvas_and_in_the_terminal(site, browser, make_display,
                                                                     program, tmp_path):
-    clock, word, line = CLOCKS[0]
+    clock, word, line = MOLVEK_WORDS[0]
     browser.fix_clock(clock)
     browser.open(site.url("molvek.html"))
     for key, typed, index in TYPING:
         browser.tap_drawn(key)
-        assert terminal_dump(browser) == dump(1, [], word, typed, line, index), repr(key)
+        assert browser.terminal() == dump(1, [], word, typed, line, index), repr(key)
     browser.tap_drawn(Keys.ENTER)
     # t, r, c and e are not in the word; its a is elsewhere (yellow, 1 + 26).
-    assert terminal_dump(browser) == dump(2, [20, 18, 27, 3, 5], word, "trace", line, 0)
+    assert browser.terminal() == dump(2, [20, 18, 27, 3, 5], word, "trace", line, 0)
 
     shot = browser.canvas()
     for column, colours in enumerate([WHITE, WHITE, YELLOW, WHITE, WHITE]):
@@ -101,7 +69,11 @@ def test_a_typed_guess_is_scored_on_the_canvas_and_in_the_terminal(site, browser
         assert shot.getpixel((36 * column + 33, top + 33)) in colours, f"key {letter}"
 
     # The native window, playing the same word with the same keys, shows the same pixels.
-    assert_native_window_shows(shot, word, program, make_display, tmp_path, "molvek")
+    want = native.molvek_after(program, make_display, tmp_path, word, native.GUESS_KEYS)
+    count, largest, examples = differences(shot, want, either=[ORANGE])
+    print(f"molvek: {count} pixels differ from the native window (largest difference "
+          f"{largest})")
+    assert count == 0, examples
 
 
 # How the page loses the focus while a key is held. Switching tabs is real: the page turns
@@ -120,7 +92,7 @@ LOSING_FOCUS = {
 
 @pytest.mark.parametrize("elsewhere", sorted(LOSING_FOCUS))
 def test_a_key_released_elsewhere_does_not_stay_held(site, browser, elsewhere):
-    clock, word, line = CLOCKS[0]
+    clock, word, line = MOLVEK_WORDS[0]
     browser.fix_clock(clock)
     browser.open(site.url("molvek.html"))
     frames = browser.frames()
@@ -136,4 +108,4 @@ def test_a_key_released_elsewhere_does_not_stay_held(site, browser, elsewhere):
     browser.driver.switch_to.window(page)
     browser.tap_drawn("r")
     # A stuck e would have been typed again in r's frames.
-    assert terminal_dump(browser) == dump(1, [], word, "er", line, 2)
+    assert browser.terminal() == dump(1, [], word, "er", line, 2)

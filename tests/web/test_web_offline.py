@@ -6,73 +6,25 @@ beside itself, the same bytes once uncompressed."""
 import gzip
 import json
 import os
-import re
 import shutil
 import subprocess
 
 import pytest
 
-from conftest import WEB_DIR
 from rktest import programs
-from rktest.browser import Site
+from rktest.browser import MOLVEK_WORDS, WEB_DIR, Site
 from rktest.dumps import molvek_dump
+from rktest.site import other_pages_draw, precached_files, visit_once_then_stop, wait_for_cache
 from rktest.tools import require_tools
-from rktest.waiting import poll
-from test_web_molvek import CLOCKS, terminal_dump
-
-
-def precached_files(site_dir):
-    """The cache name and file list that the built service worker of site_dir holds."""
-    worker = open(os.path.join(site_dir, "sw.js")).read()
-    name = re.search(r'var CACHE = "([^"]+)";', worker).group(1)
-    files = re.findall(r'^  "([^"]+)",$', worker, re.M)
-    return name, files
-
-
-def wait_for_cache(browser, name):
-    """Waits until the page is controlled by a service worker and `name` is the only cache,
-    filled with every file; returns the cache names."""
-    script = """
-        var done = arguments[arguments.length - 1];
-        if (!navigator.serviceWorker.controller) { done(null); return; }
-        caches.keys().then(function (names) {
-            if (names.length !== 1) { done(names); return; }
-            caches.open(names[0]).then(function (c) { return c.keys(); }).then(function (keys) {
-                done([names[0], keys.length]);
-            });
-        });"""
-    files = len(precached_files(WEB_DIR)[1])
-    got, ready = poll(lambda: browser.driver.execute_async_script(script),
-                      lambda got: got == [name, files], programs.TIMEOUT, 0.1)
-    assert ready, f"caches {got}, not [{name!r}, {files}]"
-
-
-def visit_once_then_stop(browser):
-    """Shows the site's index page to the browser until its service worker has cached every
-    file, then stops the server and shows the index page again, from the cache; returns the
-    stopped Site, whose addresses nothing answers any more."""
-    with Site(WEB_DIR, browser) as site:
-        browser.get(site.url("index.html"))
-        wait_for_cache(browser, precached_files(WEB_DIR)[0])
-    browser.get(site.url("index.html"))
-    assert browser.driver.title == "rasterkit in the browser"
-    return site
-
-
-def other_pages_draw(browser, site):
-    """Opens each program page but molvek's, and waits until it has drawn five frames."""
-    for name in [name for name in programs.PROGRAMS if name != "molvek"]:
-        browser.open(site.url(name + ".html"))
-        browser.wait_frames(5)
 
 
 def test_after_one_visit_every_page_loads_and_plays_with_the_server_stopped(browser):
-    clock, word, line = CLOCKS[0]
+    clock, word, line = MOLVEK_WORDS[0]
     browser.fix_clock(clock)
     site = visit_once_then_stop(browser)
     browser.open(site.url("molvek.html"))
     browser.tap_drawn("t")
-    assert terminal_dump(browser) == molvek_dump(1, [], word, "t", line, 1)
+    assert browser.terminal() == molvek_dump(1, [], word, "t", line, 1)
     # The other pages, each drawing its frames from the cache too.
     other_pages_draw(browser, site)
     # The root address is answered with the index page.
@@ -143,7 +95,7 @@ def test_a_reset_browser_keeps_nothing_of_the_tests_before(site, reporting_brows
     # One Chromium serves every test of a module: what a test leaves (an installed service
     # worker and its cache, a phone's screen, a fixed clock, a second window, console
     # errors) is gone for the next.
-    reporting_browser.emulate(390, 844, mobile=True, touch=True, scale=3)
+    reporting_browser.phone()
     reporting_browser.fix_clock(0)  # 1970
     reporting_browser.get(site.url("index.html"))
     wait_for_cache(reporting_browser, precached_files(WEB_DIR)[0])

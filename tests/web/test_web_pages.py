@@ -12,7 +12,8 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-from conftest import WEB_DIR
+from rktest.browser import MOLVEK_WORDS, PHONE, WEB_DIR
+from rktest.clock import FROZEN
 from rktest.dumps import ARRAY_LINE, LISTING_LINES, molvek_dump as dump
 from rktest.programs import PROGRAMS
 from rktest.waiting import poll
@@ -120,13 +121,16 @@ def test_index_lists_the_programs_with_their_pictures(site, browser):
 # The pages as a phone (touch) and a laptop window show them, in CSS pixels.
 VIEWPORTS = [
     # width, height, phone
-    (390, 844, True),
+    (*PHONE, True),
     (1280, 720, False),
 ]
 
 
 def emulate(browser, width, height, phone):
-    browser.emulate(width, height, mobile=phone, touch=phone, scale=3 if phone else 1)
+    if phone:
+        browser.phone(height=height)
+    else:
+        browser.emulate(width, height)
 
 
 @pytest.mark.parametrize("width, height, phone", VIEWPORTS)
@@ -193,7 +197,7 @@ def test_the_canvas_is_fitted_before_the_page_is_first_shown_and_never_moves(
 
 @pytest.mark.parametrize("page", ["molvek.html", "zembrix.html"])
 def test_scrolling_keys_leave_the_page_still_while_the_program_has_the_keys(site, browser, page):
-    emulate(browser, 390, 500, True)  # a page taller than its window
+    browser.phone(height=500)  # a page taller than its window
     browser.open(site.url(page))
     assert browser.script("return document.documentElement.scrollHeight > innerHeight")
     for key in (Keys.PAGE_DOWN, Keys.ARROW_DOWN, Keys.SPACE, Keys.END):
@@ -216,7 +220,9 @@ def test_tab_moves_the_focus_out_of_the_canvas_and_back(site, browser, page, tit
     ActionChains(browser.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT) \
         .perform()
     assert browser.script("return document.activeElement.getAttribute('href')") == "index.html"
-    browser.tap(Keys.ENTER)
+    # Enter follows the link: the page goes, with no frame of it to wait for.
+    browser.key_down(Keys.ENTER)
+    browser.key_up(Keys.ENTER)
     poll(lambda: browser.driver.current_url, lambda url: url.endswith("/index.html"))
     assert browser.driver.current_url.endswith("/index.html")
 
@@ -249,9 +255,9 @@ def test_page_has_one_heading_a_main_landmark_and_a_named_canvas(site, browser, 
 
 
 def test_molvek_panel_keeps_the_secret_word_hidden_until_opened(site, browser):
-    browser.fix_clock(1767225600)
+    clock, word, line = MOLVEK_WORDS[0]
+    browser.fix_clock(clock)
     browser.open(site.url("molvek.html"))
-    word = "wasms"  # the browser build's word of that second
     assert word in browser.text("terminal")  # the dump is written, but not shown
     page = browser.rendered_text()
     assert word not in page and "Word:" not in page and "Word Line" not in page
@@ -263,11 +269,11 @@ def test_molvek_panel_keeps_the_secret_word_hidden_until_opened(site, browser):
     # Opened, the panel shows the dump as the program printed it, line for line.
     shown, done = poll(lambda: browser.rendered_text("terminal"), lambda text: "Input: a" in text)
     assert done, shown
-    assert (shown + "\n").encode() == dump(1, [], word, "a", 14163, 1)
+    assert (shown + "\n").encode() == dump(1, [], word, "a", line, 1)
 
 
 def test_zembrix_panel_shows_its_lines_one_a_row(site, browser):
-    browser.fix_clock(1767225600)
+    browser.fix_clock(FROZEN)
     browser.open(site.url("zembrix.html"))
     browser.wait_frames(10)
     lines = browser.rendered_text("terminal").split("\n")

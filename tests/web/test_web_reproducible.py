@@ -9,8 +9,8 @@ import subprocess
 
 import pytest
 
-from conftest import WEB_DIR
 from rktest import digests, programs
+from rktest.browser import WEB_DIR
 
 
 @pytest.fixture(scope="module")

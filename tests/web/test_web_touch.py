@@ -6,18 +6,16 @@ down; no tap leaves a message in the console."""
 import pytest
 from selenium.webdriver.common.by import By
 
+from rktest.browser import MOLVEK_WORDS
+from rktest.colours import BLACK, HALF_GREY, WHITE, YELLOW
 from rktest.dumps import molvek_dump as dump
 from rktest.waiting import poll
 
-PHONE = (390, 844)
-CLOCK, WORD, LINE = 1767225600, "wasms", 14163  # the browser build's word of that second
+CLOCK, WORD, LINE = MOLVEK_WORDS[0]
 
 # molvek's keyboard as its window shows it: 36-pixel tiles from x = 0, rows at these tops.
 KEY_ROWS = [(500, "qwertyuiop"), (536, "asdfghjkl"), (572, "zxcvbnm")]
 KEY_EDGE = 36
-
-WHITE = {(255, 255, 255)}
-YELLOW = {(255, 255, 0)}
 
 
 def key_centre(letter):
@@ -32,19 +30,6 @@ def on_page(browser, x, y):
     """Window pixel (x, y) of the canvas as a point of the viewport in CSS pixels."""
     left, top, width, height = browser.box()
     return left + x * width / 400, top + y * height / 600
-
-
-def dumped(browser):
-    return (browser.text("terminal") + "\n").encode()
-
-
-def wait_dump(browser, want):
-    """Waits until the terminal panel shows the dump `want`; returns what it shows."""
-    from rktest.waiting import poll
-
-    got, done = poll(lambda: dumped(browser), lambda got: got == want, interval=0.02)
-    assert done, got.decode()
-    return got
 
 
 def tap_letter(browser, letter):
@@ -72,7 +57,7 @@ WATCH_TOUCH_CANCELS = """
 
 
 def phone(browser, site, page):
-    browser.emulate(*PHONE, mobile=True, touch=True, scale=3)
+    browser.phone()
     browser.add_script(WATCH_TOUCH_CANCELS)
     browser.fix_clock(CLOCK)
     browser.open(site.url(page))
@@ -96,9 +81,9 @@ def test_a_guess_tapped_on_a_phone_is_scored_on_the_canvas(site, browser):
             tap_button(browser, "erase")
         else:
             tap_letter(browser, key)
-        wait_dump(browser, dump(1, [], WORD, typed, LINE, index))
+        browser.wait_terminal(dump(1, [], WORD, typed, LINE, index))
     tap_button(browser, "enter")
-    wait_dump(browser, dump(2, [20, 18, 27, 3, 5], WORD, "trace", LINE, 0))
+    browser.wait_terminal(dump(2, [20, 18, 27, 3, 5], WORD, "trace", LINE, 0))
     # The scored row on the canvas, sampled at each tile's inner corner through the scale.
     shot = browser.canvas()
     ratio = shot.size[0] / 400
@@ -110,9 +95,12 @@ def test_a_guess_tapped_on_a_phone_is_scored_on_the_canvas(site, browser):
     no_touch_messages(browser)
 
 
-@pytest.mark.parametrize("viewport, mobile", [(PHONE, True), ((1000, 1400), False)])
-def test_every_drawn_key_types_its_letter_at_any_scale(site, browser, viewport, mobile):
-    browser.emulate(*viewport, mobile=mobile, touch=mobile, scale=3 if mobile else 1)
+@pytest.mark.parametrize("mobile", [True, False], ids=["phone", "desktop"])
+def test_every_drawn_key_types_its_letter_at_any_scale(site, browser, mobile):
+    if mobile:
+        browser.phone()
+    else:
+        browser.emulate(1000, 1400)
     browser.add_script(WATCH_TOUCH_CANCELS)
     browser.fix_clock(CLOCK)
     browser.open(site.url("molvek.html"))
@@ -128,11 +116,11 @@ def test_every_drawn_key_types_its_letter_at_any_scale(site, browser, viewport, 
             count = letters.index(letter) + 1
             # Erased places hold blanks: after the first five, the typed text has five places.
             typed = (letters[:count] + "     ")[:5 if start else count]
-            wait_dump(browser, dump(1, [], WORD, typed, LINE, count))
+            browser.wait_terminal(dump(1, [], WORD, typed, LINE, count))
         for count in reversed(range(len(letters))):
             browser.driver.find_element(By.CSS_SELECTOR, 'button[data-key="erase"]').click()
             typed = (letters[:count] + "     ")[:5]
-            wait_dump(browser, dump(1, [], WORD, typed, LINE, count))
+            browser.wait_terminal(dump(1, [], WORD, typed, LINE, count))
     no_touch_messages(browser)
 
 
@@ -142,12 +130,12 @@ def test_taps_beside_the_keys_type_nothing(site, browser):
     for x, y in [(300, 590), (340, 550), (380, 518), (100, 200), (100, 10)]:
         browser.tap_at(*on_page(browser, x, y))
     tap_letter(browser, "q")
-    wait_dump(browser, dump(1, [], WORD, "q", LINE, 1))
+    browser.wait_terminal(dump(1, [], WORD, "q", LINE, 1))
 
 
 # What zembrix draws besides its player: the dark grey ground, and pipes of white and black
 # cells. The player's sprite has neither colour in its middle column.
-NOT_THE_PLAYER = {(76, 76, 76), (77, 77, 77), (255, 255, 255), (0, 0, 0)}
+NOT_THE_PLAYER = HALF_GREY | WHITE | BLACK
 
 
 def sprite_top(browser):
@@ -221,10 +209,10 @@ def test_a_button_gives_any_key_of_the_key_table_and_reports_other_names_once(
             set_button_key(browser, "enter", letter)
             button.click()
             typed = (letters[:count] + "     ")[:5 if start else count]
-            wait_dump(browser, dump(1, [], WORD, typed, LINE, count))
+            browser.wait_terminal(dump(1, [], WORD, typed, LINE, count))
         for count in reversed(range(len(letters))):
             erase.click()
-            wait_dump(browser, dump(1, [], WORD, (letters[:count] + "     ")[:5], LINE, count))
+            browser.wait_terminal(dump(1, [], WORD, (letters[:count] + "     ")[:5], LINE, count))
     # Names that are no key of the table give the program nothing, and each is reported in the
     # console once, however often its button is tapped; the table's keys still work after them.
     unknown = ["T", "space", "backspace", "1", ""]
@@ -234,7 +222,7 @@ def test_a_button_gives_any_key_of_the_key_table_and_reports_other_names_once(
         button.click()
     set_button_key(browser, "enter", "q")
     button.click()
-    wait_dump(browser, dump(1, [], WORD, "q    ", LINE, 1))
+    browser.wait_terminal(dump(1, [], WORD, "q    ", LINE, 1))
     errors = [e["message"] for e in browser.console_errors()]
     for name in unknown:
         assert len([m for m in errors if f'data-key \\"{name}\\" is no key' in m]) == 1, \
@@ -253,9 +241,9 @@ def test_on_every_cold_load_a_tap_reaches_the_program_once_and_never_glut(site, 
         browser.reset()
         phone(browser, site, "molvek.html")
         tap_letter(browser, "q")
-        wait_dump(browser, dump(1, [], WORD, "q", LINE, 1))
+        browser.wait_terminal(dump(1, [], WORD, "q", LINE, 1))
         tap_letter(browser, "w")
-        wait_dump(browser, dump(1, [], WORD, "qw", LINE, 2))
+        browser.wait_terminal(dump(1, [], WORD, "qw", LINE, 2))
         assert browser.script("return window.rkTouchCancels") == [], f"load {load}"
     messages += [entry["message"] for entry in browser.console_entries()]
     assert not [m for m in messages if "preventDefault" in m or "passive" in m], messages

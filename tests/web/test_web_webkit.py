@@ -16,10 +16,10 @@ import re
 
 import pytest
 
-from conftest import WEB_DIR
-from rktest.browser import PAGE_SCRIPT, WEBKIT_REQUIRED_TOOLS, Site, WebKit
+from rktest.browser import PAGE_SCRIPT, PHONE, WEB_DIR, WEBKIT_REQUIRED_TOOLS, Site, WebKit
 from rktest.dumps import molvek_dump
 from rktest.programs import PROGRAMS
+from rktest.site import other_pages_draw, visit_once_then_stop
 from rktest.tools import require_module, require_tools
 from rktest.xserver import Display
 # The tests of the Chromium modules that run in WebKit as they are, with this module's
@@ -32,7 +32,6 @@ from test_web_molvek import (  # noqa: F401
 from test_web_zembrix import (  # noqa: F401
     test_clear_colour_and_frames_at_the_animation_rate,
     test_the_listing_of_the_second_then_the_latest_array_line)
-from test_web_offline import other_pages_draw, visit_once_then_stop
 
 PAGES = ["index.html", *(name + ".html" for name in PROGRAMS)]
 
@@ -135,6 +134,6 @@ def test_no_window_is_a_phone_s_width_so_the_phone_layouts_are_tested_in_chromiu
     # A phone's viewport is 390 CSS pixels wide; MiniBrowser's window keeps a larger least
     # width, and WebKit's driver has no device emulation to give one.
     browser.get(site.url("molvek.html"))
-    browser.driver.set_window_rect(0, 0, 390, 844)
+    browser.driver.set_window_rect(0, 0, *PHONE)
     width = browser.script("return innerWidth")
-    assert width > 390
+    assert width > PHONE[0]

@@ -13,10 +13,16 @@ Modules:
   tools     require_tools(), require_module(), unavailable(): what is missing fails under
             CI=true and skips otherwise
   images    the picture comparison: how two pictures differ, naming the first pixels
-  browser   the browser tests' side: the built site on a local HTTP server, headless Chromium
-            through Selenium (fixed clock, real key events, canvas screenshots, console
-            errors)
+  browser   the browser tests' side: the built site (WEB_DIR) on a local HTTP server,
+            headless Chromium through Selenium (fixed clock, real key events each awaited,
+            phone emulation, the terminal panel, canvas screenshots, console errors)
   waiting   poll(): waiting for a condition with a deadline
+  clock     the frozen second of the tests (FROZEN) and its libfaketime form
+  colours   the programs' colours as sets of the bytes a framebuffer may hold
+  native    native windows captured for comparison (korvamin's frame, molvek after keys)
+  swaps     a program's frames counted by its buffer swaps (bench/swap_counter.cpp)
+  site      the built site whole: its precache list, its cache filled, a visit then offline
+  firefox   Firefox ESR under Xvfb through tools/web/firefox.mjs
   plugin    pytest fixtures (display, program); tests/conftest.py loads them
 
 The package is found through PYTHONPATH=tests/support (set by CTest, the scripts and pytest's

@@ -1,14 +1,17 @@
 """The browser side of the tests: a static server of the site, headless Chromium and WebKit.
 
     from rktest.browser import Site, Browser
-    with Site(site_dir) as site, Browser() as browser:
-        browser.fix_clock(1767225600)           # Date before any page script, in seconds
+    with Site(WEB_DIR) as site, Browser() as browser:
+        browser.fix_clock(FROZEN)               # Date before any page script, in seconds
         browser.open(site.url("molvek.html"))   # waits for the program's first frame
-        browser.tap("t", "r", Keys.BACKSPACE)    # real key events, a frame's time apart
+        browser.tap("t", "r", Keys.BACKSPACE)    # real key events, a page frame apart
         browser.tap_drawn("t", "r")              # ... each waited for until its frame is drawn
         browser.canvas()                        # the canvas as the screen shows it (PIL RGB)
         browser.text("terminal")                # an element's text
-        browser.emulate(390, 844, mobile=True, touch=True)  # a phone's screen, before open()
+        browser.terminal()                      # the terminal panel as the program printed it
+        browser.wait_terminal(want)             # ... waited for until it is `want`
+        browser.phone()                         # a phone's screen with touch, before open()
+        browser.emulate(1000, 1400)             # any other screen
         browser.touch("start", (100, 200))       # real touches, as a phone sends them
         browser.frames()                        # frames the program has swapped
         browser.console_errors()                # the console's errors since the start
@@ -17,7 +20,9 @@
     with Display() as display, WebKit(display) as webkit, Site(site_dir, webkit) as site:
         webkit.open(site.url("korvamin.html"))  # the same calls, but for emulate and touch
 
-Pictures are compared with rktest.images.differences (also importable from here).
+Pictures are compared with rktest.images.differences (also importable from here). WEB_DIR is
+the built site (RASTERKIT_WEB_DIR, default build/web); MOLVEK_WORDS the secret words that the
+browser build's molvek picks at the frozen second and the one after.
 
 Chromium is /usr/bin/chromium unless RASTERKIT_CHROMIUM names another (or a command on
 PATH), driven by chromedriver through Selenium, headless with SwiftShader's WebGL. It runs
@@ -51,13 +56,25 @@ import subprocess
 import sys
 import tempfile
 import threading
-import time
 
 from PIL import Image
 
-from rktest import images
+from rktest import images, programs
+from rktest.clock import FROZEN
 from rktest.programs import SOURCE_DIR, TIMEOUT
 from rktest.waiting import poll
+
+WEB_DIR = os.environ.get("RASTERKIT_WEB_DIR", programs.source_path("build", "web"))
+
+# The start second, and the word and list line molvek picks then in the browser build (whose C
+# library is musl: its rand() differs from glibc's, so the native build picks another line).
+MOLVEK_WORDS = [
+    (FROZEN, "wasms", 14163),
+    (FROZEN + 1, "ululu", 13554),
+]
+
+# A phone's screen in CSS pixels (Browser.phone).
+PHONE = (390, 844)
 
 CHROMIUM = os.environ.get("RASTERKIT_CHROMIUM", "chromium")
 REQUIRED_TOOLS = (CHROMIUM, "chromedriver")
@@ -93,9 +110,10 @@ FLAGS = [
 # The browser tests' picture comparison is the one of rktest.images.
 differences = images.differences
 
-# Long enough for the page to draw a frame between two key events (one animation frame is
-# about 17 ms): Emscripten's GLUT draws once for all the events of one animation frame.
-KEY_PAUSE = 0.1
+# Emscripten's GLUT draws once for all the events of one animation frame: a key event is
+# followed by this many of the page's animation frames before the next is sent, so that the
+# program has drawn a frame between the two whatever order the page runs its frame callbacks in.
+KEY_FRAMES = 2
 
 
 def clock_script(seconds):
@@ -236,23 +254,39 @@ class Driven:
         """Runs JavaScript in the page and returns its result."""
         return self.driver.execute_script(source, *args)
 
+    def animation_frames(self, count=1):
+        """Waits until the page has run `count` more animation frames."""
+        self.driver.execute_async_script("""
+            var done = arguments[arguments.length - 1], left = arguments[0];
+            function next() { if (left-- > 0) requestAnimationFrame(next); else done(); }
+            next();""", count)
+
     def key_down(self, key):
-        """One real key press (a character, or a selenium Keys value), then a frame's pause."""
+        """One real key press (a character, or a selenium Keys value)."""
         from selenium.webdriver.common.action_chains import ActionChains
 
-        ActionChains(self.driver).key_down(key).pause(KEY_PAUSE).perform()
+        ActionChains(self.driver).key_down(key).perform()
 
     def key_up(self, key):
-        """One real key release, then a frame's pause."""
+        """One real key release."""
         from selenium.webdriver.common.action_chains import ActionChains
 
-        ActionChains(self.driver).key_up(key).pause(KEY_PAUSE).perform()
+        ActionChains(self.driver).key_up(key).perform()
 
     def tap(self, *keys):
-        """Presses and releases each key in turn."""
+        """Presses and releases each key in turn, each event followed by the page's animation
+        frames (KEY_FRAMES), for keys that may draw no frame (the page's own, such as Tab or
+        the scrolling keys); a key of the program is better sent with tap_drawn."""
         for key in keys:
-            self.key_down(key)
-            self.key_up(key)
+            for send in (self.key_down, self.key_up):
+                send(key)
+                self.animation_frames(KEY_FRAMES)
+
+    def phone(self, scale=3, height=PHONE[1]):
+        """Gives the pages opened from now on a phone's screen (PHONE, laid out as a phone
+        lays it out; `height` CSS pixels high) of `scale` device pixels to the CSS pixel, with
+        touch input."""
+        self.emulate(PHONE[0], height, mobile=True, touch=True, scale=scale)
 
     def tap_drawn(self, *keys):
         """Presses and releases each key in turn, each event waited for until the program has
@@ -281,6 +315,18 @@ class Driven:
         """The text of the element with this id, exactly as in the DOM."""
         return self.script("return document.getElementById(arguments[0]).textContent;",
                            element_id)
+
+    def terminal(self):
+        """The terminal panel's text as the program printed it (bytes, with its last line's
+        newline)."""
+        return (self.text("terminal") + "\n").encode()
+
+    def wait_terminal(self, want, timeout=TIMEOUT):
+        """Waits until the terminal panel shows `want` (bytes, as terminal() gives them);
+        returns it, or fails with what it shows."""
+        got, done = poll(self.terminal, lambda got: got == want, timeout, 0.02)
+        assert done, got.decode()
+        return got
 
     def canvas(self, element_id="canvas"):
         """The element as the screen shows it, as a PIL image in RGB."""
@@ -560,9 +606,9 @@ class WebKit(Driven):
 
 def main(argv):
     """Saves `page` of the site in `directory` as a PNG after typing `keys` (characters, or
-    BACKSPACE and ENTER), with the clock fixed: rktest.browser [--phone] DIRECTORY PAGE OUT.png
-    [KEY...]. With --phone the page is shown as a 390 x 844 phone with touch shows it, at 2
-    device pixels to the CSS pixel."""
+    BACKSPACE and ENTER; each drawn), with the clock fixed: rktest.browser [--phone] DIRECTORY
+    PAGE OUT.png [KEY...]. With --phone the page is shown as a phone with touch shows it
+    (PHONE), at 2 device pixels to the CSS pixel."""
     phone = argv[:1] == ["--phone"]
     argv = argv[1:] if phone else argv
     if len(argv) < 3:
@@ -574,12 +620,11 @@ def main(argv):
     directory, page, out, keys = argv[0], argv[1], argv[2], argv[3:]
     with Site(directory) as site, Browser(960, 840) as browser:
         if phone:
-            browser.emulate(390, 844, mobile=True, touch=True, scale=2)
-        browser.fix_clock(1767225600)  # 2026-01-01 00:00:00 UTC: the same picture every time
+            browser.phone(scale=2)
+        browser.fix_clock(FROZEN)  # the same picture every time
         browser.open(site.url(page))
-        browser.tap(*[getattr(Keys, key) if key in ("BACKSPACE", "ENTER") else key
-                      for key in keys])
-        time.sleep(0.5)
+        browser.tap_drawn(*[getattr(Keys, key) if key in ("BACKSPACE", "ENTER") else key
+                            for key in keys])
         browser.screenshot().save(out)
     return 0
 

@@ -9,9 +9,12 @@
 With use_pty the program's standard output is a pseudo-terminal set raw, so that it is line
 buffered as on a user's terminal and arrives frame by frame; read it with read_output() (or
 continuously on a thread with Drain). Otherwise standard output goes to a file read with
-output(). Leaving a Program ends its process group (end_process_group) and raises
-AssertionError when its standard error holds an AddressSanitizer, LeakSanitizer or
-UndefinedBehaviorSanitizer report. frozen_clock() is the environment that fixes time().
+output(). Frames are counted by a marker the program prints once a frame, or, with
+count_swaps, by its buffer swaps (rktest.swaps): frames(), wait_frames(), and
+tap_each_drawn(), which sends each key event once the frame of the one before is drawn.
+Leaving a Program ends its process group (end_process_group) and raises AssertionError when
+its standard error holds an AddressSanitizer, LeakSanitizer or UndefinedBehaviorSanitizer
+report. frozen_clock() is the environment that fixes time().
 """
 import os
 import pty
@@ -25,7 +28,9 @@ import time
 import tty
 
 from rktest import programs
+from rktest.clock import FROZEN, faketime
 from rktest.programs import TIMEOUT
+from rktest.swaps import SwapFile
 from rktest.tools import FAKETIME_LIB
 from rktest.waiting import poll
 
@@ -61,12 +66,10 @@ def end_process_group(proc, timeout=10):
         proc.wait()
 
 
-def frozen_clock(when):
-    """Environment for a Program that makes time() return `when` (a UTC date and time such
-    as "2026-01-01 00:00:00") in the program, through libfaketime."""
-    # libfaketime is loaded ahead of a sanitizer build's runtime; that is intended here.
-    asan = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
-    return {"LD_PRELOAD": FAKETIME_LIB, "FAKETIME": when, "TZ": "UTC", "ASAN_OPTIONS": asan}
+def frozen_clock(second=FROZEN):
+    """Environment for a Program that makes time() return `second` (seconds since the epoch,
+    by default the tests' frozen one) in the program, through libfaketime."""
+    return {"LD_PRELOAD": FAKETIME_LIB, "FAKETIME": faketime(second), "TZ": "UTC"}
 
 
 def read_chunk(fd, timeout):
@@ -85,7 +88,8 @@ def read_chunk(fd, timeout):
 class Program:
     """A program running on a Display; use as a context manager."""
 
-    def __init__(self, display, name, cwd=None, args=(), use_pty=False, env=None, binary=None):
+    def __init__(self, display, name, cwd=None, args=(), use_pty=False, env=None, binary=None,
+                 count_swaps=False):
         self.display = display
         self.name = name
         self.binary = binary or programs.program_path(name)
@@ -99,14 +103,21 @@ class Program:
         self.buffer = b""
         self.log = None
         self.errlog = None
+        self.swaps = SwapFile() if count_swaps else None
 
     def __enter__(self):
         env = self.display.env(self.extra_env)
+        if self.swaps is not None:
+            env = self.swaps.env(env)
         # The programs open a GL context, and Mesa's driver is unloaded before LeakSanitizer
         # reports, so its start-up allocations show up as leaks of "<unknown module>" that no
         # suppression can name: leak detection is off for them (the last option wins), every
-        # other check of a sanitizer build stays on.
-        env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+        # other check of a sanitizer build stays on. A preloaded library (libfaketime, the swap
+        # counter) comes ahead of a sanitizer build's runtime; that is intended here.
+        options = [env.get("ASAN_OPTIONS"), "detect_leaks=0"]
+        if env.get("LD_PRELOAD"):
+            options.append("verify_asan_link_order=0")
+        env["ASAN_OPTIONS"] = ":".join(filter(None, options))
         self.errlog = tempfile.TemporaryFile()
         if self.use_pty:
             self.master, slave = pty.openpty()
@@ -130,6 +141,8 @@ class Program:
             os.close(self.master)
         if self.log is not None:
             self.log.close()
+        if self.swaps is not None:
+            self.swaps.close()
         self.errlog.close()
         if report is not None:
             raise AssertionError(f"{self.name} reported a sanitizer error:\n{report}")
@@ -240,20 +253,62 @@ class Program:
         self.read_output(until=lambda output: output.count(marker) >= count, timeout=timeout)
         return self.buffer.count(marker) >= count
 
-    def tap_each_drawn(self, marker, *keys):
-        """Presses and releases each key in turn, waiting after every event until marker (bytes
-        the program prints once a frame, such as molvek's dump start) has come once more. GLUT
+    def read_available(self):
+        """Reads what the pty holds now, without waiting; returns everything read so far."""
+        while True:
+            chunk = read_chunk(self.master, 0)
+            if not chunk:
+                return self.buffer
+            self.buffer += chunk
+
+    def frames(self, marker=None):
+        """The frames drawn so far: without a marker, the buffer swaps (count_swaps);
+        otherwise the occurrences of marker (bytes the program prints once a frame, such as
+        molvek's dump start) on its terminal (use_pty: output to a file is fully buffered,
+        and arrives many frames at once)."""
+        if marker is None:
+            if self.swaps is None:
+                raise ValueError(f"{self.name}: frames are counted by a marker or by swaps "
+                                 "(count_swaps)")
+            return self.swaps.count()
+        if not self.use_pty:
+            raise ValueError(f"{self.name}: a marker is counted on a terminal (use_pty) only")
+        return self.read_available().count(marker)
+
+    def wait_frames(self, count, marker=None, timeout=TIMEOUT):
+        """Waits until the program has drawn `count` frames (counted as frames() counts them);
+        True when it has."""
+        if marker is not None:
+            self.frames(marker)  # refused as frames() refuses it
+            return self.read_until_count(marker, count, timeout)
+        return poll(lambda: self.frames(), lambda frames: frames >= count, timeout, 0.01)[1]
+
+    def tap_each_drawn(self, marker, *keys, timeout=TIMEOUT):
+        """Presses and releases each key in turn, waiting after every event until the program
+        has drawn one more frame than before it (counted as frames(marker) counts them). GLUT
         handles the events that are waiting together before it draws, so a press and its
         release sent too close together on a busy machine would make one frame in which the
         key was never down. Fails when a frame does not come."""
-        frames = self.buffer.count(marker)
         for key in keys:
             for send in (self.key_down, self.key_up):
+                frames = self.frames(marker)
                 send(key)
-                frames += 1
-                if not self.read_until_count(marker, frames):
+                if not self.wait_frames(frames + 1, marker, timeout):
                     raise AssertionError(f"{self.name} drew no frame for the key event of "
                                          f"{key!r}")
+
+    def focus_drawn(self, marker=None, key="space", attempts=5, timeout=TIMEOUT):
+        """Gives the window the focus, and again until a press and a release of `key` (one
+        that changes nothing in the program) have each drawn a frame: a focus given while the
+        window is still settling can be lost. Fails after `attempts`."""
+        for _ in range(attempts):
+            self.focus()
+            try:
+                self.tap_each_drawn(marker, key, timeout=timeout)
+                return
+            except AssertionError:
+                continue
+        raise AssertionError(f"the {self.name} window never took key events")
 
     def settle(self, quiet=0.7, limit=10):
         """Reads the pty until nothing new comes for `quiet` seconds (the window system may
