@@ -8,6 +8,7 @@ import gzip
 import os
 import platform
 import re
+import shlex
 import subprocess
 
 import pytest
@@ -328,11 +329,37 @@ def test_dev_package_pkg_config_prints_the_plain_flags_of_a_system_package(dev_p
         "/usr/include"
 
 
-def test_dev_package_requires_and_depends_on_the_toolkits_dependencies(dev_package):
-    requires = pkg_config(dev_package, "--print-requires", "rasterkit").split()
-    assert sorted(requires) == sorted(ps.TOOLKIT["pkg_config"])
-    depends = [entry.strip() for entry in dev_package.field("Depends").split(",")]
-    assert sorted(depends) == sorted(ps.TOOLKIT["debian"])
+def test_a_consumer_built_against_the_dev_package_shows_what_it_drew(dev_package, program,
+                                                                    tmp_path):
+    # The consumer built as the guide says, with pkg-config's flags for the unpacked package
+    # (its prefix moved there): the flags of the modules its .pc file requires make the link
+    # line, so a module left out fails the link, and one that names no installed .pc file
+    # fails pkg-config. The prefix is a link without the blank of the unpacked root's path,
+    # which pkg-config's flags would split.
+    prefix = tmp_path / "usr"
+    prefix.symlink_to(dev_package.path(""))
+    flags = pkg_config(dev_package, f"--define-variable=prefix={prefix}", "--cflags", "--libs",
+                       "rasterkit")
+    binary = str(tmp_path / "consumer")
+    ps.run(ps.CXX, *shlex.split(ps.CXX_FLAGS), *shlex.split(ps.LINKER_FLAGS), "-std=c++17",
+           "-o", binary, os.path.join(ps.CONSUMER, "consumer.cpp"), *shlex.split(flags))
+    prog = program("consumer", binary=binary)
+    prog.find_window(title="consumer")
+    ps.shows(prog, ps.PICTURE)
+
+
+def test_dev_package_depends_names_the_package_of_every_module_its_pc_file_requires(
+        dev_package):
+    required = [line.split()[0] for line in
+                pkg_config(dev_package, "--print-requires", "rasterkit").splitlines()
+                if line.strip()]
+    assert required, "the .pc file requires nothing"
+    alternatives = depends_alternatives(dev_package.field("Depends"))
+    for module in required:
+        directory = ps.run("pkg-config", "--variable=pcfiledir", module, text=True).stdout
+        owner = owning_package(os.path.join(directory.strip(), module + ".pc"))
+        assert any(owner in names for names in alternatives), \
+            f"{module}.pc is in {owner}, not in Depends"
 
 
 def test_dev_package_has_the_copyright_file_and_changelog_of_the_games(dev_package, package):

@@ -7,6 +7,7 @@ import subprocess
 import pytest
 
 import packaging_support as ps
+from rktest.scripts import script_env
 from rktest.tools import require_tools
 
 # Commands that record that they were called and fail: nothing may be installed or built.
@@ -29,9 +30,9 @@ def stubs(tmp_path):
 @pytest.mark.parametrize("args", [[], ["zembrix"], ["korvamin", "-geometry", "+0+0"]])
 def test_without_a_display_it_says_how_to_get_one_before_anything_else(stubs, args):
     path, log = stubs
-    env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
     done = subprocess.run(["bash", os.path.join(ps.SOURCE_DIR, "scripts", "run.sh"), *args],
-                          env=dict(env, PATH=path), capture_output=True, text=True, timeout=60)
+                          env=script_env(PATH=path),  # and no DISPLAY
+                          capture_output=True, text=True, timeout=60)
     assert (done.returncode, done.stdout) == (1, "")
     assert not log.exists(), log.read_text()
     program = args[0] if args else "molvek"
@@ -54,11 +55,11 @@ def test_without_a_display_it_says_how_to_get_one_before_anything_else(stubs, ar
 def test_a_display_given_to_glut_that_does_not_answer_is_named_before_anything_else(stubs):
     require_tools("xdpyinfo")
     path, log = stubs
-    env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
     # -display names the display for GLUT; no X server answers on this one.
     done = subprocess.run(["bash", os.path.join(ps.SOURCE_DIR, "scripts", "run.sh"), "molvek",
                            "-display", ":987"],
-                          env=dict(env, PATH=path), capture_output=True, text=True, timeout=60)
+                          env=script_env(PATH=path),  # and no DISPLAY
+                          capture_output=True, text=True, timeout=60)
     assert done.returncode == 1
     assert "Cannot connect to the X display ':987'" in done.stderr
     assert not log.exists(), log.read_text()

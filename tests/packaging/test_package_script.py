@@ -6,11 +6,12 @@ import shutil
 
 import packaging_support as ps
 from rktest import digests
+from rktest.scripts import script_env
 
 
 def package_command(out):
     """The paths the package command lists (its lines in out; the build's own come before)."""
-    env = dict(os.environ, RASTERKIT_NO_APT="1", RASTERKIT_PACKAGE_DIR=str(out))
+    env = script_env(RASTERKIT_NO_APT="1", RASTERKIT_PACKAGE_DIR=str(out))
     printed = ps.run("bash", os.path.join(ps.SOURCE_DIR, "scripts", "package.sh"),
                      cwd=ps.SOURCE_DIR, env=env, text=True).stdout.splitlines()
     return [line for line in printed if line.startswith(out + os.sep)]

@@ -11,6 +11,7 @@ import pytest
 
 import packaging_support as ps
 from rktest import digests
+from rktest.scripts import script_env
 
 PACKAGES = ("rasterkit-games", "librasterkit-dev")
 
@@ -48,9 +49,8 @@ def second_run(tmp_path_factory):
                     ignore=lambda d, names: [n for n in names if n == ".git" or (
                         d == ps.SOURCE_DIR and n.startswith("build"))])
     out = str(scratch / "out")
-    env = dict(os.environ, RASTERKIT_NO_APT="1", RASTERKIT_PACKAGE_DIR=out, RASTERKIT_JOBS="4",
-               GIT_DIR=git_dir())
-    env.pop("SOURCE_DATE_EPOCH", None)
+    env = script_env(RASTERKIT_NO_APT="1", RASTERKIT_PACKAGE_DIR=out, RASTERKIT_JOBS="4",
+                     GIT_DIR=git_dir())  # and no SOURCE_DATE_EPOCH
     ps.run("bash", os.path.join(copy, "scripts", "package.sh"), cwd=copy, env=env)
     return out
 

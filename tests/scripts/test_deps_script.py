@@ -9,6 +9,7 @@ import subprocess
 import pytest
 
 from rktest.programs import TIMEOUT, source_path
+from rktest.scripts import script_env
 
 DEPS = source_path("scripts", "deps.sh")
 
@@ -72,12 +73,10 @@ def run_deps(tmp_path, statuses, *lists, env=None, versions=None, candidates=Non
                         ("candidates.updated", updated_candidates)):
         (tmp_path / file).write_text("".join(f"{p} {v}\n" for p, v in (table or {}).items()))
     log = tmp_path / "apt.log"
-    environment = dict(os.environ, PATH=f"{stubs}:{os.environ['PATH']}",
-                       STUB_STATUS=str(tmp_path / "status"), STUB_LOG=str(log),
-                       STUB_VERSIONS=str(tmp_path / "versions"),
-                       STUB_CANDIDATES=str(tmp_path / "candidates"))
-    environment.pop("RASTERKIT_NO_APT", None)
-    environment.update(env or {})
+    environment = script_env(PATH=f"{stubs}:{os.environ['PATH']}",
+                             STUB_STATUS=str(tmp_path / "status"), STUB_LOG=str(log),
+                             STUB_VERSIONS=str(tmp_path / "versions"),
+                             STUB_CANDIDATES=str(tmp_path / "candidates"), **(env or {}))
     done = subprocess.run(["bash", DEPS, *lists], env=environment, capture_output=True,
                           text=True, timeout=TIMEOUT)
     return done, log.read_text().splitlines() if log.exists() else []

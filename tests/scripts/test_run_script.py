@@ -16,6 +16,7 @@ import pytest
 
 from rktest.process import Program
 from rktest.programs import BIN_DIR, PROGRAMS, SOURCE_DIR, TIMEOUT, source_path
+from rktest.scripts import script_env
 
 RUN = source_path("scripts", "run.sh")
 BUILD_DIR = os.path.join(os.environ.get("RASTERKIT_BUILD_DIR", BIN_DIR), "scripts-run")
@@ -46,8 +47,7 @@ def test_run_builds_and_shows_the_window(make_display, name):
 
 
 def test_without_a_display_it_says_how_to_start_one():
-    env = dict(os.environ, **run_env())
-    env.pop("DISPLAY", None)
+    env = script_env(**run_env())  # and no DISPLAY
     done = subprocess.run(["bash", RUN, "korvamin"], env=env, capture_output=True, text=True,
                           timeout=BUILD_TIMEOUT)
     assert done.returncode == 1
@@ -55,7 +55,7 @@ def test_without_a_display_it_says_how_to_start_one():
 
 
 def test_an_unknown_program_is_refused():
-    done = subprocess.run(["bash", RUN, "nonesuch"], env=dict(os.environ, **run_env()),
+    done = subprocess.run(["bash", RUN, "nonesuch"], env=script_env(**run_env()),
                           capture_output=True, text=True, timeout=TIMEOUT)
     assert done.returncode == 2
     assert "Unknown program 'nonesuch'" in done.stderr

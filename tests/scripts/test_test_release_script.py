@@ -6,11 +6,12 @@ it is told. Whatever the run's status, the script stops that process, removes th
 names the log. deps.sh is told not to install (RASTERKIT_NO_APT=1)."""
 import os
 import subprocess
-import time
 
 import pytest
 
 from rktest.programs import SOURCE_DIR, TIMEOUT, source_path
+from rktest.scripts import script_env
+from rktest.waiting import poll
 
 SCRIPT = source_path("scripts", "test-release.sh")
 
@@ -55,12 +56,11 @@ def run_script(tmp_path, *args, env=None, user=None):
         (stubs / name).write_text(text)
         (stubs / name).chmod(0o755)
     log = tmp_path / "stub.log"
-    environment = dict(os.environ, PATH=f"{stubs}:{os.environ['PATH']}", STUB_LOG=str(log),
-                       STUB_PID=str(tmp_path / "stray.pid"), RASTERKIT_NO_APT="1",
-                       RASTERKIT_RELEASE_WORK=str(tmp_path / "work"),
-                       RASTERKIT_RELEASE_CACHE=str(tmp_path / "cache"),
-                       RASTERKIT_RELEASE_LOGS=str(tmp_path / "logs"))
-    environment.update(env or {})
+    environment = script_env(PATH=f"{stubs}:{os.environ['PATH']}", STUB_LOG=str(log),
+                             STUB_PID=str(tmp_path / "stray.pid"), RASTERKIT_NO_APT="1",
+                             RASTERKIT_RELEASE_WORK=str(tmp_path / "work"),
+                             RASTERKIT_RELEASE_CACHE=str(tmp_path / "cache"),
+                             RASTERKIT_RELEASE_LOGS=str(tmp_path / "logs"), **(env or {}))
     if user:
         # Read from its input, as the user may not be able to open the tree.
         with open(SCRIPT, encoding="utf-8") as f:
@@ -87,10 +87,7 @@ def alive(pid):
 
 def stray_is_stopped(tmp_path):
     pid = int((tmp_path / "stray.pid").read_text())
-    deadline = time.monotonic() + 10
-    while alive(pid) and time.monotonic() < deadline:
-        time.sleep(0.1)
-    return not alive(pid)
+    return poll(lambda: alive(pid), lambda running: not running, 10, 0.1)[1]
 
 
 def head_commit():
@@ -178,10 +175,9 @@ def test_a_run_waits_for_another_that_uses_its_cache(tmp_path):
     other = subprocess.Popen(["flock", str(cache / ".lock"), "sh", "-c",
                               f"sleep 3; touch {ended}"])
     try:
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline and subprocess.run(
-                ["flock", "-n", str(cache / ".lock"), "true"]).returncode == 0:
-            time.sleep(0.05)
+        # Until the other holder has the lock.
+        poll(lambda: subprocess.run(["flock", "-n", str(cache / ".lock"), "true"]).returncode,
+             lambda free: free != 0, 10)
         done, stubs = run_script(tmp_path, "trixie", env={"STUB_OTHER_ENDED": str(ended)})
     finally:
         other.wait(timeout=TIMEOUT)

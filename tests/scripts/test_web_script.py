@@ -4,7 +4,6 @@ index and a program's page, with the files that page loads, come back from that 
 CTest builds the site first (web.build, the same command with --build); this run finds it
 built, with the same settings, and serves it. deps.sh is told not to install
 (RASTERKIT_NO_APT=1). The server is ended with its process group."""
-import os
 import re
 import socket
 import subprocess
@@ -13,6 +12,7 @@ import urllib.request
 
 from rktest.process import end_process_group
 from rktest.programs import TIMEOUT, source_path
+from rktest.scripts import script_env
 from rktest.tools import require_tools
 from rktest.waiting import poll
 
@@ -35,7 +35,7 @@ def fetch(url):
 def test_web_serves_the_site_at_the_printed_address():
     require_tools("emcmake")
     port = free_port()
-    env = dict(os.environ, RASTERKIT_NO_APT="1", PORT=str(port), RASTERKIT_WERROR="ON")
+    env = script_env(RASTERKIT_NO_APT="1", PORT=str(port), RASTERKIT_WERROR="ON")
     with tempfile.TemporaryFile() as log:
         server = subprocess.Popen(["bash", WEB], env=env, stdout=log, stderr=subprocess.STDOUT,
                                   stdin=subprocess.DEVNULL, start_new_session=True)

@@ -6,6 +6,7 @@ import shutil
 import subprocess
 
 from rktest.programs import TIMEOUT, source_path
+from rktest.scripts import script_env
 
 # npm ci as a stub: records its call, and writes node_modules with the lock's text in it;
 # it fails when NPM_FAILS is set.
@@ -30,8 +31,8 @@ def checkout(path, lock):
 
 
 def run(tree, cache, **env):
-    environment = dict(os.environ, PATH=f"{tree / 'bin'}:{os.environ['PATH']}",
-                       XDG_CACHE_HOME=str(cache), STEPS=str(cache.parent / "steps"), **env)
+    environment = script_env(PATH=f"{tree / 'bin'}:{os.environ['PATH']}",
+                             XDG_CACHE_HOME=str(cache), STEPS=str(cache.parent / "steps"), **env)
     return subprocess.run(["bash", str(tree / "scripts" / "web-tools.sh")], env=environment,
                           capture_output=True, text=True, timeout=TIMEOUT)
 

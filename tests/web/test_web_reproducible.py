@@ -11,6 +11,7 @@ import pytest
 
 from rktest import digests, programs
 from rktest.browser import WEB_DIR
+from rktest.scripts import script_env
 
 
 @pytest.fixture(scope="module")
@@ -22,10 +23,8 @@ def second_site(tmp_path_factory):
                     ignore=lambda d, names: [n for n in names if n == ".git" or (
                         d == source and n.startswith("build")) or (
                         n == "node_modules")])
-    env = dict(os.environ, RASTERKIT_NO_APT="1", RASTERKIT_JOBS="4")
-    env.pop("RASTERKIT_WEB_DIR", None)
     subprocess.run(["bash", os.path.join(copy, "scripts", "web.sh"), "--build"], cwd=copy,
-                   env=env, check=True, stdout=subprocess.DEVNULL, timeout=1500)
+                   env=script_env(RASTERKIT_NO_APT="1", RASTERKIT_JOBS="4"), check=True, stdout=subprocess.DEVNULL, timeout=1500)
     return os.path.join(copy, "build", "web")
 
 
