@@ -2,6 +2,8 @@
 a frame at every animation frame (the rate is printed, and only checked to keep going)."""
 import time
 
+import pytest
+
 from rktest import native
 from rktest.images import differences
 
@@ -9,6 +11,7 @@ from rktest.images import differences
 RATE_FRAMES = 60
 
 
+@pytest.mark.engines("chromium", "webkit")
 def test_canvas_equals_the_native_window(site, browser, program):
     want = native.korvamin_frame(program)
 

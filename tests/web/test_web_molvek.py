@@ -25,6 +25,7 @@ TYPING = [
 
 
 
+@pytest.mark.engines("chromium", "webkit")
 @pytest.mark.parametrize("letters", ["abcde", "fghij", "klmno", "pqrst", "uvwxy", "z"])
 def test_every_letter_and_backspace_reach_the_game_pressed_and_released(site, browser, letters):
     clock, word, line = MOLVEK_WORDS[0]
@@ -47,6 +48,7 @@ def test_the_fixed_clock_picks_the_word(site, browser, clock, word, line):
     assert browser.terminal() == dump(1, [], word, "", line, 0)
 
 
+@pytest.mark.engines("chromium", "webkit")
 def test_a_typed_guess_is_scored_on_the_canvas_and_in_the_terminal(site, browser, make_display,
                                                                     program, tmp_path):
     clock, word, line = MOLVEK_WORDS[0]
@@ -90,6 +92,7 @@ LOSING_FOCUS = {
 }
 
 
+@pytest.mark.engines("chromium", "webkit")
 @pytest.mark.parametrize("elsewhere", sorted(LOSING_FOCUS))
 def test_a_key_released_elsewhere_does_not_stay_held(site, browser, elsewhere):
     clock, word, line = MOLVEK_WORDS[0]

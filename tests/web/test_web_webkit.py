@@ -1,10 +1,11 @@
 """The third engine: WebKitGTK's MiniBrowser under Xvfb (it has no headless mode), driven by
-WebKitWebDriver through Selenium (rktest.browser.WebKit). Tests of the Chromium modules run
-here unchanged in it: a guess typed into molvek with an erase and an enter is scored in the
-terminal and on the canvas as the native window scores it; every letter and backspace reach
-molvek pressed and released, and a key let go elsewhere does not stay held; korvamin's canvas
-equals the native window pixel for pixel; zembrix lists its course and clears to its colour.
-After one visit every page loads and draws with the server stopped. No page logs a console
+WebKitGTK through Selenium (rktest.browser.WebKit). Tests of the Chromium modules run in it too,
+in their own modules (marked engines("chromium", "webkit")): a guess typed into molvek with an
+erase and an enter is scored in the terminal and on the canvas as the native window scores it;
+every letter and backspace reach molvek pressed and released, and a key let go elsewhere does
+not stay held; korvamin's canvas equals the native window pixel for pixel; zembrix lists its
+course and clears to its colour. Here, in WebKit only: after one visit every page loads and
+draws with the server stopped. No page logs a console
 error: WebKit's driver has no console log, so the test server puts a collector into every page
 (rktest/console.js), whose catch is checked here too.
 
@@ -16,40 +17,15 @@ import re
 
 import pytest
 
-from rktest.browser import PAGE_SCRIPT, PHONE, WEB_DIR, WEBKIT_REQUIRED_TOOLS, Site, WebKit
+from rktest.browser import PAGE_SCRIPT, PHONE
 from rktest.dumps import molvek_dump
 from rktest.programs import PROGRAMS
 from rktest.site import other_pages_draw, visit_once_then_stop
-from rktest.tools import require_module, require_tools
-from rktest.xserver import Display
-# The tests of the Chromium modules that run in WebKit as they are, with this module's
-# browser and site (pytest collects them here as this module's own).
-from test_web_korvamin import test_canvas_equals_the_native_window  # noqa: F401
-from test_web_molvek import (  # noqa: F401
-    test_a_key_released_elsewhere_does_not_stay_held,
-    test_a_typed_guess_is_scored_on_the_canvas_and_in_the_terminal,
-    test_every_letter_and_backspace_reach_the_game_pressed_and_released)
-from test_web_zembrix import (  # noqa: F401
-    test_clear_colour_and_frames_at_the_animation_rate,
-    test_the_listing_of_the_second_then_the_latest_array_line)
+
+# Every test here runs in WebKit only (the browser and site fixtures of conftest.py).
+pytestmark = pytest.mark.engines("webkit")
 
 PAGES = ["index.html", *(name + ".html" for name in PROGRAMS)]
-
-
-@pytest.fixture(scope="module")
-def shared_browser():
-    """One MiniBrowser on an Xvfb of its own for the tests of the module."""
-    require_tools("Xvfb", *WEBKIT_REQUIRED_TOOLS)
-    require_module("selenium", "python3-selenium")
-    with Display() as display, WebKit(display) as webkit:
-        yield webkit
-
-
-@pytest.fixture(scope="module")
-def site(shared_browser):
-    """The site, served to WebKit: each page carries the console's collector."""
-    with Site(WEB_DIR, shared_browser) as served:
-        yield served
 
 
 @pytest.mark.parametrize("page", PAGES)

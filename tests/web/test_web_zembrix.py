@@ -26,6 +26,7 @@ def terminal_lines(browser):
     return browser.text("terminal").split("\n")
 
 
+@pytest.mark.engines("chromium", "webkit")
 @pytest.mark.parametrize("clock, first_x, first_sizes", CLOCKS)
 def test_the_listing_of_the_second_then_the_latest_array_line(site, browser, clock, first_x,
                                                               first_sizes):
@@ -45,6 +46,7 @@ def test_the_listing_of_the_second_then_the_latest_array_line(site, browser, clo
     assert terminal_lines(browser) == lines
 
 
+@pytest.mark.engines("chromium", "webkit")
 def test_clear_colour_and_frames_at_the_animation_rate(site, browser):
     browser.open(site.url("zembrix.html"))
     browser.wait_frames(10)
