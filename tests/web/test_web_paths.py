@@ -8,11 +8,12 @@ import pytest
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
+from rktest.browser import MOLVEK_WORDS
 from rktest.dumps import DUMP_START, RESET, molvek_dump as dump, molvek_dumps
 from rktest.programs import PROGRAMS
 from rktest.waiting import poll
 
-CLOCK, WORD, LINE = 1767225600, "wasms", 14163  # the browser build's word of that second
+CLOCK, WORD, LINE = MOLVEK_WORDS[0]
 
 # Sizes in CSS pixels, as a player's screen or window gives them: a large desktop, a small
 # phone, a phone held sideways and a short laptop window, at which the rule's scale is a
@@ -64,7 +65,10 @@ def assert_fitted(shown):
 @pytest.mark.parametrize("name", PAGES)
 def test_the_canvas_and_its_buttons_fit_at_other_sizes(site, browser, name, width, height,
                                                        phone):
-    browser.emulate(width, height, mobile=phone, touch=phone, scale=3 if phone else 1)
+    if phone:
+        browser.phone(width=width, height=height)
+    else:
+        browser.emulate(width, height)
     browser.open(site.url(f"{name}.html"))
     scale = assert_fitted(layout(browser))
     print(f"{name} at {width} x {height}: scale {scale:.3f}")
@@ -125,15 +129,6 @@ def test_a_mouse_pressed_on_zembrix_and_let_go_outside_releases_z(site, browser)
     assert released, keys
 
 
-def terminal(browser):
-    return (browser.text("terminal") + "\n").encode()
-
-
-def wait_terminal(browser, want):
-    got, shown = poll(lambda: terminal(browser), lambda got: got == want, interval=0.02)
-    assert shown, got.decode()
-
-
 def test_a_key_let_go_while_a_button_has_the_focus_is_released(site, browser):
     browser.fix_clock(CLOCK)
     browser.open(site.url("molvek.html"))
@@ -149,7 +144,7 @@ def test_a_key_let_go_while_a_button_has_the_focus_is_released(site, browser):
     assert browser.script("return document.activeElement.id") == "canvas"
     browser.tap_drawn("b")
     # An a still held would have been typed again in b's frames.
-    wait_terminal(browser, dump(1, [], WORD, "ab", LINE, 2))
+    browser.wait_terminal(dump(1, [], WORD, "ab", LINE, 2))
 
 
 # Keys pressed with a modifier after "ab" is typed, and then c.
@@ -207,9 +202,10 @@ def test_keys_with_a_modifier_reach_the_program_as_natively(site, browser, progr
     browser.tap_drawn("a", "b")
     ActionChains(browser.driver).key_down(modifier).perform()
     if native_modifier is None:
-        # Nothing reaches the program, so no frame comes to wait for: the key is held for a
-        # few frames' time, in which a press given to the program would have been drawn.
-        ActionChains(browser.driver).key_down(key).pause(0.1).key_up(key).perform()
+        # Nothing reaches the program, so no frame of it comes to wait for: the press and the
+        # release are each followed by the page's animation frames (Browser.tap), in which a
+        # press given to the program would have been drawn.
+        browser.tap(key)
         want = dump(1, [], WORD, "abc", LINE, 3)
     else:
         for send in (browser.key_down, browser.key_up):
@@ -219,4 +215,4 @@ def test_keys_with_a_modifier_reach_the_program_as_natively(site, browser, progr
         want = native_typed(program, make_display, tmp_path, native_modifier, key)
     ActionChains(browser.driver).key_up(modifier).perform()
     browser.tap_drawn("c")
-    wait_terminal(browser, want)
+    browser.wait_terminal(want)

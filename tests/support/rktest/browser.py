@@ -282,11 +282,11 @@ class Driven:
                 send(key)
                 self.animation_frames(KEY_FRAMES)
 
-    def phone(self, scale=3, height=PHONE[1]):
-        """Gives the pages opened from now on a phone's screen (PHONE, laid out as a phone
-        lays it out; `height` CSS pixels high) of `scale` device pixels to the CSS pixel, with
-        touch input."""
-        self.emulate(PHONE[0], height, mobile=True, touch=True, scale=scale)
+    def phone(self, scale=3, width=PHONE[0], height=PHONE[1]):
+        """Gives the pages opened from now on a phone's screen (PHONE unless width and height
+        say otherwise, laid out as a phone lays it out) of `scale` device pixels to the CSS
+        pixel, with touch input."""
+        self.emulate(width, height, mobile=True, touch=True, scale=scale)
 
     def tap_drawn(self, *keys):
         """Presses and releases each key in turn, each event waited for until the program has
