@@ -1,13 +1,13 @@
 """The third engine: WebKitGTK's MiniBrowser under Xvfb (it has no headless mode), driven by
-WebKitGTK through Selenium (rktest.browser.WebKit). Tests of the Chromium modules run in it too,
-in their own modules (marked engines("chromium", "webkit")): a guess typed into molvek with an
-erase and an enter is scored in the terminal and on the canvas as the native window scores it;
-every letter and backspace reach molvek pressed and released, and a key let go elsewhere does
-not stay held; korvamin's canvas equals the native window pixel for pixel; zembrix lists its
-course and clears to its colour. Here, in WebKit only: after one visit every page loads and
-draws with the server stopped. No page logs a console
-error: WebKit's driver has no console log, so the test server puts a collector into every page
-(rktest/console.js), whose catch is checked here too.
+WebKitWebDriver through Selenium (rktest.browser.WebKit). Tests of the Chromium modules run in
+it too, in their own modules (marked engines("chromium", "webkit")): a guess typed into molvek
+with an erase and an enter is scored in the terminal and on the canvas as the native window
+scores it; every letter and backspace reach molvek pressed and released, and a key let go
+elsewhere does not stay held; korvamin's canvas equals the native window pixel for pixel;
+zembrix lists its course and clears to its colour. Here, in WebKit only: after one visit every
+page loads and draws with the server stopped. No page logs a console error: WebKit's driver has
+no console log, so the test server puts a collector into every page (rktest/console.js), whose
+catch is checked here too.
 
 What WebKit's driver cannot give, each test that needs it runs in Chromium only, and the lack
 is asserted here, so that a WebKit that gains it fails the test that says so: it sends no touch
