@@ -214,7 +214,7 @@ function(rasterkit_add_web_page)
     set(pageTerminal "")
     set(pageRows "")
     if(arg_TERMINAL_ROWS)
-        set(pageRows ", ${arg_TERMINAL_ROWS}")
+        set(pageRows "${arg_TERMINAL_ROWS}")
         if(arg_TERMINAL_SUMMARY)
             set(pageTerminal "<details class=\"panel\">
 <summary>${arg_TERMINAL_SUMMARY}</summary>

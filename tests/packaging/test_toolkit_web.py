@@ -47,7 +47,7 @@ def test_the_page_has_the_canvas_at_the_window_size_and_the_title(web_build):
             re.search(r'\bheight="(\d+)"', canvas).group(1)) == (str(WIDTH), str(HEIGHT))
     assert "<title>consumer</title>" in page
     assert '<meta name="viewport" content="width=device-width, initial-scale=1">' in page
-    assert 'rasterkitStart("consumer");' in page
+    assert 'rasterkitStart();' in page  # no terminal panel
     assert "index.html" not in page  # there is no index to go back to
     for shared in ("page.js", "pointer.js", "terminal.js", "site.css", "favicon.svg"):
         assert os.path.isfile(os.path.join(web_build, shared)), shared

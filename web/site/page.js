@@ -4,7 +4,7 @@
 // canvas's own script has started the program (its context, its touch guard, Module and
 // PROGRAM.js). rasterkitFit(canvas) runs there at once, before the page is first shown (the
 // page's head holds its first rendering until then), so that the canvas's layout never moves
-// once shown. rasterkitStart(program, terminalRows) then sends the program's standard output
+// once shown. rasterkitStart(terminalRows) then sends the program's standard output
 // to the terminal panel (id "terminal", when terminalRows is given; otherwise it is dropped, as
 // the program prints nothing), the lines printed until then first, sets up touch and mouse
 // input (pointer.js) and gives the canvas the keyboard focus.
@@ -107,7 +107,7 @@ function rasterkitFit(canvas) {
   window.addEventListener("resize", fit);
 }
 
-function rasterkitStart(program, terminalRows) {
+function rasterkitStart(terminalRows) {
   var canvas = document.getElementById("canvas");
   var print = terminalRows
     ? rasterkitTerminal(document.getElementById("terminal"), terminalRows)
