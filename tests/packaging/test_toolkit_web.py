@@ -34,8 +34,7 @@ def test_add_subdirectory_gives_the_toolkit_only(web_build):
     assert sorted(os.listdir(os.path.join(web_build, "rasterkit"))) == \
         ["CMakeFiles", "Makefile", "cmake_install.cmake", "rasterkit", "web"]
     assert sorted(f for f in os.listdir(web_build) if f.endswith((".js", ".wasm", ".html"))) \
-        == ["consumer.html", "consumer.js", "consumer.wasm", "page.js", "pointer.js",
-            "terminal.js"]
+        == ["consumer.html", "consumer.js", "consumer.wasm"]
 
 
 def test_the_page_has_the_canvas_at_the_window_size_and_the_title(web_build):
@@ -49,8 +48,14 @@ def test_the_page_has_the_canvas_at_the_window_size_and_the_title(web_build):
     assert '<meta name="viewport" content="width=device-width, initial-scale=1">' in page
     assert 'rasterkitStart();' in page  # no terminal panel
     assert "index.html" not in page  # there is no index to go back to
-    for shared in ("page.js", "pointer.js", "terminal.js", "site.css", "favicon.svg"):
-        assert os.path.isfile(os.path.join(web_build, shared)), shared
+    assert os.path.isfile(os.path.join(web_build, "favicon.svg"))
+    # The shared scripts and style sheet are written into the page, which allows them (and no
+    # other inline code) by their digests.
+    assert "function rasterkitFit(" in page and "<style>" in page
+    policy = re.search(r'<meta http-equiv="Content-Security-Policy" content="([^"]*)">',
+                       page).group(1)
+    assert policy.count("'sha256-") == page.count("<script>") + page.count("<script id=") + \
+        page.count("<style>"), policy
 
 
 def test_canvas_equals_the_native_window(web_build, toolkit_prefix, program, tmp_path):
