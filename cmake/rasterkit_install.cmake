@@ -7,6 +7,13 @@
 #   lib/pkgconfig/rasterkit.pc                 pkg-config --cflags --libs rasterkit
 #   share/doc/librasterkit-dev/                the guide and the example (packaging/, with
 #                                              the component dev only)
+#   src/rasterkit/                             the sources of the browser build: the toolkit,
+#                                              the WebGL and key layers, the page files and
+#                                              their CMake, for add_subdirectory
+#   share/emscripten/cache/sysroot/lib/cmake/rasterkit/
+#                                              the CMake package under emcmake (Debian's
+#                                              Emscripten searches its sysroot only), which
+#                                              adds src/rasterkit
 #
 # A plain `cmake --install` installs them with the programs; `cmake --install BUILD
 # --component dev` installs the toolkit alone, and the Debian package librasterkit-dev is
@@ -62,6 +69,59 @@ install(FILES
     ${PROJECT_BINARY_DIR}/cmake/rasterkitConfigVersion.cmake
     DESTINATION ${rasterkitCMakeDir} COMPONENT dev)
 
+# The browser build's sources, as the repository holds them: the root CMakeLists.txt, which
+# configures the toolkit only when another project adds it, the toolkit's directory, web/ (the
+# WebGL and key layers) and the page function's files of web/site/. The list is the targets'
+# own, with the files that the CMake of these directories reads.
+get_target_property(toolkitSources rasterkit SOURCES)
+get_target_property(toolkitHeaders rasterkit HEADER_SET)
+list(FILTER toolkitSources INCLUDE REGEX "[.]cpp$")
+list(TRANSFORM toolkitSources PREPEND rasterkit/)
+set(RASTERKIT_BROWSER_SOURCES CMakeLists.txt rasterkit/CMakeLists.txt ${toolkitSources}
+    rasterkit/gl_entry_points.h
+    cmake/gl.cmake cmake/warnings.cmake cmake/rasterkit_install.cmake cmake/rasterkit_web.cmake
+    cmake/rasterkit_web_package_id.cmake
+    web/CMakeLists.txt web/webgl.cpp web/webgl.h web/keys.cpp web/keys.h web/glut_keys.js
+    web/site/program.html.in web/site/site.webmanifest.in web/site/sw.js.in
+    web/site/finish_site.cmake web/site/app_icon.cpp web/site/icon_picture.cpp
+    web/site/icon_picture.h)
+# The page files' list is the page function's (the native build does not include it itself).
+include(${PROJECT_SOURCE_DIR}/cmake/rasterkit_web.cmake)
+get_property(pageFiles GLOBAL PROPERTY RASTERKIT_WEB_PAGE_FILES)
+get_property(pageInline GLOBAL PROPERTY RASTERKIT_WEB_PAGE_INLINE)
+list(APPEND pageFiles ${pageInline})
+foreach(file IN LISTS pageFiles)
+    list(APPEND RASTERKIT_BROWSER_SOURCES web/site/${file})
+endforeach()
+foreach(header IN LISTS toolkitHeaders)
+    file(RELATIVE_PATH header ${PROJECT_SOURCE_DIR} ${header})
+    list(APPEND RASTERKIT_BROWSER_SOURCES ${header})
+endforeach()
+set(rasterkitSourceDir src/rasterkit)
+foreach(file IN LISTS RASTERKIT_BROWSER_SOURCES)
+    get_filename_component(subdir ${file} DIRECTORY)
+    install(FILES ${PROJECT_SOURCE_DIR}/${file} DESTINATION ${rasterkitSourceDir}/${subdir}
+        COMPONENT dev)
+endforeach()
+
+# The package under emcmake, in Emscripten's sysroot, where Debian's Emscripten has CMake look
+# for packages; it adds the sources above, and accepts 0.1.y as the native one does, whatever
+# the pointer size.
+set(rasterkitWebCMakeDir ${CMAKE_INSTALL_DATADIR}/emscripten/cache/sysroot/lib/cmake/rasterkit)
+set(RASTERKIT_SOURCE_DIR ${rasterkitSourceDir})
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/rasterkitWebConfig.cmake.in
+    ${PROJECT_BINARY_DIR}/cmake/web/rasterkitConfig.cmake
+    INSTALL_DESTINATION ${rasterkitWebCMakeDir}
+    PATH_VARS RASTERKIT_SOURCE_DIR)
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/cmake/web/rasterkitConfigVersion.cmake
+    VERSION ${PROJECT_VERSION}
+    COMPATIBILITY SameMinorVersion
+    ARCH_INDEPENDENT)
+install(FILES
+    ${PROJECT_BINARY_DIR}/cmake/web/rasterkitConfig.cmake
+    ${PROJECT_BINARY_DIR}/cmake/web/rasterkitConfigVersion.cmake
+    DESTINATION ${rasterkitWebCMakeDir} COMPONENT dev)
+
 # The .pc file. Installed under /usr or /usr/local, which no one moves, it names its prefix
 # plainly, so that pkg-config prints the paths as other packages' files do (nothing at all for
 # /usr, whose directories the compiler searches anyway). Installed anywhere else, it finds the
@@ -90,8 +150,8 @@ install(CODE "
     COMPONENT dev)
 
 # What the packaging tests expect of the installed toolkit, from the lists above: the headers
-# under include/, the pkg-config modules the .pc file requires and the Debian packages of the
-# development package's Depends.
+# under include/, the pkg-config modules the .pc file requires, the Debian packages of the
+# development package's Depends and the sources under src/rasterkit/.
 get_target_property(headers rasterkit HEADER_SET)
 set(manifestHeaders)
 foreach(header IN LISTS headers)
@@ -103,5 +163,7 @@ list(TRANSFORM RASTERKIT_DEPENDENCY_PKG_CONFIG REPLACE "(.+)" "\"\\1\"" OUTPUT_V
 list(JOIN modules ", " modules)
 list(TRANSFORM RASTERKIT_DEPENDENCY_DEBIAN REPLACE "(.+)" "\"\\1\"" OUTPUT_VARIABLE debian)
 list(JOIN debian ", " debian)
+list(TRANSFORM RASTERKIT_BROWSER_SOURCES REPLACE "(.+)" "\"\\1\"" OUTPUT_VARIABLE sources)
+list(JOIN sources ", " sources)
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/cmake/rasterkit-dev.json CONTENT
-    "{\"headers\": [${manifestHeaders}], \"pkg_config\": [${modules}], \"debian\": [${debian}]}\n")
+    "{\"headers\": [${manifestHeaders}], \"pkg_config\": [${modules}], \"debian\": [${debian}], \"sources\": [${sources}]}\n")

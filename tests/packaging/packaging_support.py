@@ -133,6 +133,10 @@ TOOLKIT_FILES = (
     "LIB/cmake/rasterkit/rasterkitTargets.cmake",
     "LIB/cmake/rasterkit/rasterkitTargets-CONFIG.cmake",
     "LIB/pkgconfig/rasterkit.pc",
+    # The browser build's sources, and the CMake package that adds them under emcmake.
+    *("src/rasterkit/" + source for source in TOOLKIT["sources"]),
+    "share/emscripten/cache/sysroot/lib/cmake/rasterkit/rasterkitConfig.cmake",
+    "share/emscripten/cache/sysroot/lib/cmake/rasterkit/rasterkitConfigVersion.cmake",
 )
 
 # The documents of the development package, installed with the component dev only: with the
@@ -140,7 +144,8 @@ TOOLKIT_FILES = (
 DEV_DOC_DIR = "share/doc/librasterkit-dev"
 DEV_GUIDE = {"rasterkit.md": "docs/rasterkit.md",
              "examples/CMakeLists.txt": "examples/CMakeLists.txt",
-             "examples/panel_window.cpp": "examples/panel_window.cpp"}
+             "examples/panel_window.cpp": "examples/panel_window.cpp",
+             "examples/controls.html": "examples/controls.html"}
 DEV_DOC_FILES = (
     f"{DEV_DOC_DIR}/copyright",
     f"{DEV_DOC_DIR}/changelog.gz",

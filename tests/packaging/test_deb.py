@@ -264,9 +264,15 @@ def dev_package(tmp_path_factory):
     return Package(DEV_PACKAGE, str(tmp_path_factory.mktemp("dev")))
 
 
-def test_dev_package_lintian_reports_nothing(dev_package):
+def test_dev_package_lintian_reports_nothing_but_the_intended_overrides(dev_package):
     require_tools("lintian")
-    assert lintian_tags(dev_package.deb) == []
+    # The browser build's sources: their CMakeLists.txt files are CMake, not documentation, and
+    # the toolkit's folder is rasterkit/ inside rasterkit/, as its includes name it.
+    assert sorted(lintian_tags(dev_package.deb)) == sorted(
+        [("O", "package-contains-documentation-outside-usr-share-doc "
+               f"[usr/src/rasterkit/{lists}]")
+         for lists in ("CMakeLists.txt", "rasterkit/CMakeLists.txt", "web/CMakeLists.txt")] +
+        [("O", "repeated-path-segment rasterkit [usr/src/rasterkit/rasterkit/]")])
 
 
 def test_dev_package_control_fields(dev_package):
@@ -297,6 +303,7 @@ def test_dev_package_holds_the_toolkit_with_its_documents(dev_package):
     config = os.path.basename(targets[0])[len("rasterkitTargets-"):-len(".cmake")]
     expected = {f.replace("LIB/", multiarch + "/").replace("CONFIG", config)
                 for f in ps.TOOLKIT_FILES} | set(ps.DEV_DOC_FILES)
+    expected.add("share/lintian/overrides/librasterkit-dev")
     assert ps.files_under(dev_package.path("")) == expected
     # Stripped as Debian strips a static library: no debug information, no compiler versions.
     sections = ps.run("readelf", "-S", "-W", os.path.join(libdir, "librasterkit.a"),

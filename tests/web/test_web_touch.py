@@ -37,11 +37,7 @@ def tap_letter(browser, letter):
 
 
 def tap_button(browser, name):
-    box = browser.script("""
-        var r = document.querySelector('button[data-key="' + arguments[0] + '"]')
-            .getBoundingClientRect();
-        return [r.left + r.width / 2, r.top + r.height / 2];""", name)
-    browser.tap_at(*box)
+    browser.tap_button(name)
 
 
 # Records every touch event that a listener of the page cancels: Emscripten's GLUT cancels each

@@ -452,6 +452,15 @@ class Browser(Driven):
         self.touch("start", (x, y))
         self.touch("end")
 
+    def tap_button(self, key):
+        """A finger put down on the middle of the page's button with data-key `key`, and
+        lifted again."""
+        box = self.script("""
+            var r = document.querySelector('button[data-key="' + arguments[0] + '"]')
+                .getBoundingClientRect();
+            return [r.left + r.width / 2, r.top + r.height / 2];""", key)
+        self.tap_at(*box)
+
     def click_at(self, x, y):
         """The mouse moved to (x, y) in CSS pixels, its left button pressed and released."""
         for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
@@ -463,6 +472,20 @@ class Browser(Driven):
         """The console's entries of every level since the browser started."""
         self._log += self.driver.get_log("browser")
         return list(self._log)
+
+
+def service_worker_cache(driver):
+    """What the service worker of the page open in the WebDriver `driver` keeps: None while no
+    worker controls the page; the caches' names unless there is exactly one; otherwise [its
+    name, its entries]."""
+    return driver.execute_async_script("""
+        var done = arguments[arguments.length - 1];
+        if (!navigator.serviceWorker.controller) { done(null); return; }
+        caches.keys().then(function (names) {
+            if (names.length !== 1) { done(names); return; }
+            caches.open(names[0]).then(function (c) { return c.keys(); })
+                .then(function (keys) { done([names[0], keys.length]); });
+        });""")
 
 
 def _origin(url):

@@ -10,7 +10,7 @@ import os
 import re
 
 from rktest import programs
-from rktest.browser import WEB_DIR, Site
+from rktest.browser import WEB_DIR, Site, service_worker_cache
 from rktest.waiting import poll
 
 
@@ -25,17 +25,8 @@ def precached_files(site_dir):
 def wait_for_cache(browser, name):
     """Waits until the page is controlled by a service worker and `name` is the only cache,
     filled with every file; returns the cache names."""
-    script = """
-        var done = arguments[arguments.length - 1];
-        if (!navigator.serviceWorker.controller) { done(null); return; }
-        caches.keys().then(function (names) {
-            if (names.length !== 1) { done(names); return; }
-            caches.open(names[0]).then(function (c) { return c.keys(); }).then(function (keys) {
-                done([names[0], keys.length]);
-            });
-        });"""
     files = len(precached_files(WEB_DIR)[1])
-    got, ready = poll(lambda: browser.driver.execute_async_script(script),
+    got, ready = poll(lambda: service_worker_cache(browser.driver),
                       lambda got: got == [name, files], programs.TIMEOUT, 0.1)
     assert ready, f"caches {got}, not [{name!r}, {files}]"
 
