@@ -153,6 +153,10 @@ DEV_DOC_FILES = (
 )
 
 
+# lintian's overrides of the development package, installed with the component dev only.
+DEV_LINTIAN_OVERRIDES = "share/lintian/overrides/librasterkit-dev"
+
+
 def toolkit_files(config):
     """TOOLKIT_FILES in this build's library directory, with the exported targets' file of the
     build type `config` (lower case, as CMake names it)."""

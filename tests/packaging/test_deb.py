@@ -303,7 +303,7 @@ def test_dev_package_holds_the_toolkit_with_its_documents(dev_package):
     config = os.path.basename(targets[0])[len("rasterkitTargets-"):-len(".cmake")]
     expected = {f.replace("LIB/", multiarch + "/").replace("CONFIG", config)
                 for f in ps.TOOLKIT_FILES} | set(ps.DEV_DOC_FILES)
-    expected.add("share/lintian/overrides/librasterkit-dev")
+    expected.add(ps.DEV_LINTIAN_OVERRIDES)
     assert ps.files_under(dev_package.path("")) == expected
     # Stripped as Debian strips a static library: no debug information, no compiler versions.
     sections = ps.run("readelf", "-S", "-W", os.path.join(libdir, "librasterkit.a"),

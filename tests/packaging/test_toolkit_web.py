@@ -274,8 +274,8 @@ def test_the_page_installs_and_plays_offline_after_one_visit(web_build):
     worker = open(os.path.join(web_build, "sw.js")).read()
     cached = re.findall(r'^  "([^"]+)",$', worker, re.M)
     assert sorted(cached) == sorted([
-        "consumer.html", "consumer.js", "consumer.wasm", "page.js", "pointer.js",
-        "terminal.js", "site.css", "favicon.svg", "site.webmanifest", "icon-192.png",
+        "consumer.html", "consumer.js", "consumer.wasm", "favicon.svg", "site.webmanifest",
+        "icon-192.png",
         "icon-512.png", "icon-maskable-192.png", "icon-maskable-512.png"])
 
     with Browser() as browser:
