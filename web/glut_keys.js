@@ -23,7 +23,7 @@
 // "erase" (backspace); for any other name it gives null and reports the name in the console,
 // once for each name. The names of the page's buttons are checked once the program starts.
 mergeInto(LibraryManager.library, {
-  rasterkitWebKeys__deps: ['$GLUT', '$Browser'],
+  rasterkitWebKeys__deps: ['$GLUT', '$Browser', '$rasterkitFrameClock'],
   rasterkitWebKeys: function(tableCodes, tableCount) {
     var backspace = 8, tab = 9, enter = 13;
     var scrolling = [32, 33, 34, 35, 36, 37, 38, 39, 40];  // space, Page, End, Home, arrows
@@ -51,8 +51,8 @@ mergeInto(LibraryManager.library, {
     }
 
     // The next queued event, once a frame has been drawn since the one before: the callbacks
-    // request the program's frame as an animation frame, so a callback requested after them
-    // runs after that frame.
+    // request the program's frame from the frame clock (glut_frames.js), so a callback
+    // requested from it after them runs after that frame.
     function next() {
       var event = pending.shift();
       if (!event) {
@@ -65,7 +65,7 @@ mergeInto(LibraryManager.library, {
       } else {
         callUp(event.code);
       }
-      requestAnimationFrame(next);
+      Browser.requestAnimationFrame(next);
     }
     function queue(down, code) {
       pending.push({down: down, code: code});

@@ -346,10 +346,12 @@ class Driven:
 
 
 class Browser(Driven):
-    """Headless Chromium under chromedriver, with a profile of its own; a context manager."""
+    """Headless Chromium under chromedriver, with a profile of its own; a context manager.
+    `flags` are more command-line flags for Chromium (such as lifting its frame-rate limit)."""
 
-    def __init__(self, width=1400, height=900):
+    def __init__(self, width=1400, height=900, flags=()):
         self.size = (width, height)
+        self.flags = list(flags)
         self.driver = None
         self.profile = None
 
@@ -360,8 +362,8 @@ class Browser(Driven):
         self.profile = tempfile.mkdtemp(prefix="rktest-chromium-")
         options = webdriver.ChromeOptions()
         options.binary_location = shutil.which(CHROMIUM) or CHROMIUM
-        for flag in FLAGS + [f"--user-data-dir={self.profile}",
-                             "--window-size={},{}".format(*self.size)]:
+        for flag in FLAGS + self.flags + [f"--user-data-dir={self.profile}",
+                                          "--window-size={},{}".format(*self.size)]:
             options.add_argument(flag)
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             options.add_argument("--no-sandbox")
