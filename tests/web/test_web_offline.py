@@ -70,7 +70,7 @@ def test_a_new_build_replaces_the_old_files_at_the_next_visit(browser, tmp_path)
 def test_the_manifest_names_the_app_and_its_icons():
     manifest = json.load(open(os.path.join(WEB_DIR, "site.webmanifest")))
     assert {key: manifest[key] for key in ("name", "short_name", "start_url", "display")} == {
-        "name": "rasterkit in the browser", "short_name": "rasterkit",
+        "name": "rasterkit", "short_name": "rasterkit",
         "start_url": "index.html", "display": "standalone"}
     assert manifest["theme_color"] == manifest["background_color"] == "#202020"
     # Its icons: test_web_icons.

@@ -15,13 +15,17 @@ from selenium.webdriver.common.keys import Keys
 from rktest.browser import MOLVEK_WORDS, PHONE, WEB_DIR
 from rktest.clock import FROZEN
 from rktest.dumps import ARRAY_LINE, LISTING_LINES, molvek_dump as dump
+from rktest import programs
 from rktest.programs import PROGRAMS
 from rktest.waiting import poll
 
-# Each program's page: page, title, canvas width, height, whether it has the terminal panel,
-# from the table of programs.
-PAGES = [(f"{p.name}.html", p.title, *p.size, "web_terminal_rows" in p.row)
+# Each program's page: page, title (the program's name and the site's), canvas width, height,
+# whether it has the terminal panel, from the table of programs.
+PAGES = [(f"{p.name}.html", f"{p.name} – rasterkit", *p.size, "web_terminal_rows" in p.row)
          for p in PROGRAMS.values()]
+
+# The buttons of each page: molvek's Erase, Enter and New game, zembrix's New game.
+BUTTONS = {"molvek.html": 3, "zembrix.html": 1, "korvamin.html": 0}
 
 
 @pytest.mark.parametrize("page, title, width, height, terminal", PAGES)
@@ -122,6 +126,8 @@ def test_index_lists_the_programs_with_their_pictures(site, browser):
 VIEWPORTS = [
     # width, height, phone
     (*PHONE, True),
+    (360, 640, True),
+    (844, 390, True),  # a phone held sideways
     (1280, 720, False),
 ]
 
@@ -161,7 +167,32 @@ def test_canvas_and_its_buttons_fit_the_window(site, browser, width, height, pho
         assert (right - left, bottom - top) == (canvas_width, canvas_height)
     for left, top, right, bottom in shown["buttons"]:
         assert right - left >= 44 and bottom - top >= 44
-    assert len(shown["buttons"]) == (2 if page == "molvek.html" else 0)
+    assert len(shown["buttons"]) == BUTTONS[page]
+
+
+@pytest.mark.parametrize("width, height", [(390, 844), (360, 640), (844, 390)])
+def test_molvek_keys_are_as_large_as_a_phone_screen_allows(site, browser, width, height):
+    emulate(browser, width, height, True)
+    browser.open(site.url("molvek.html"))
+    shown = browser.script("""
+        var box = e => { var r = e.getBoundingClientRect();
+                         return [r.left, r.top, r.right, r.bottom]; };
+        return {canvas: box(document.getElementById('canvas')),
+                beside: Array.from(document.querySelectorAll('header, .about, button'), box)};""")
+    left, top, right, bottom = shown["canvas"]
+    key = 36 * (right - left) / 400  # a key is 36 window pixels square
+    print(f"molvek at {width} x {height} CSS pixels: a drawn key is {key:.1f} CSS pixels square")
+    if width > height:
+        # Held sideways: the canvas has the screen's whole height; the heading, the
+        # instructions and the buttons stand beside it, the buttons in view.
+        assert (top, bottom) == (0, height)
+        for element_left, element_top, _, element_bottom in shown["beside"]:
+            assert element_left >= right and element_top >= 0, shown
+        for _, _, element_right, element_bottom in shown["beside"][-3:]:
+            assert element_right <= width and element_bottom <= height, shown
+    else:
+        # Upright: the canvas has the screen's whole width but the page's margins.
+        assert (left, right) == (8, width - 8)
 
 
 # Records, from before the page's scripts, whether the canvas was already fitted at the first
@@ -272,13 +303,78 @@ def test_molvek_panel_keeps_the_secret_word_hidden_until_opened(site, browser):
     assert (shown + "\n").encode() == dump(1, [], word, "a", line, 1)
 
 
+@pytest.mark.parametrize("page, holds", [
+    ("molvek.html", "secret word"),
+    ("zembrix.html", "Course listing"),
+])
+def test_the_panel_is_closed_at_first_and_says_what_it_holds(site, browser, page, holds):
+    browser.open(site.url(page))
+    written, done = poll(lambda: browser.text("terminal"), lambda text: text != "")
+    assert done
+    assert browser.rendered_text("terminal") == ""  # written, but not shown
+    summary = browser.driver.find_element(By.CSS_SELECTOR, ".panel summary")
+    assert holds in summary.text
+    summary.click()
+    assert browser.rendered_text("terminal") != ""
+
+
 def test_zembrix_panel_shows_its_lines_one_a_row(site, browser):
     browser.fix_clock(FROZEN)
     browser.open(site.url("zembrix.html"))
     browser.wait_frames(10)
+    browser.driver.find_element(By.CSS_SELECTOR, ".panel summary").click()
     lines = browser.rendered_text("terminal").split("\n")
     assert len(lines) == LISTING_LINES + 1, lines[-3:]
     assert lines[-1].encode() == ARRAY_LINE
+
+
+# The site's templates and the files built from each, with the placeholders a file may leave
+# empty: the pages of programs without buttons, a panel or scripts of their own.
+TEMPLATES = [
+    ("index.html.in", "index.html", set()),
+    ("site.webmanifest.in", "site.webmanifest", set()),
+    ("sw.js.in", "sw.js", set()),
+    ("program.html.in", "molvek.html", set()),
+    ("program.html.in", "zembrix.html", {"pageScripts"}),
+    ("program.html.in", "korvamin.html", {"pageControls", "pageTerminal", "pageRows",
+                                          "pageScripts"}),
+]
+
+
+def placeholder_values(template, built):
+    """The text that each placeholder (@NAME@) of `template` became in `built`, by name, or None
+    where the built file is not the template filled in (a placeholder found the same text
+    wherever it stands)."""
+    pattern, seen = "", set()
+    for i, part in enumerate(re.split(r"@([A-Za-z_]+)@", template)):
+        if i % 2 == 0:
+            pattern += re.escape(part)
+        elif part in seen:
+            pattern += f"(?P={part})"
+        else:
+            pattern += f"(?P<{part}>.*?)"
+            seen.add(part)
+    match = re.fullmatch(pattern, built, re.DOTALL)
+    return match.groupdict() if match else None
+
+
+@pytest.mark.parametrize("template, built, may_be_empty", TEMPLATES)
+def test_every_placeholder_of_every_built_file_is_filled(template, built, may_be_empty):
+    with open(programs.source_path("web", "site", template), encoding="utf-8") as f:
+        source = f.read()
+    with open(os.path.join(WEB_DIR, built), encoding="utf-8") as f:
+        values = placeholder_values(source, f.read())
+    assert values is not None, f"{built} is not {template} filled in"
+    assert [name for name, value in values.items()
+            if not value.strip() and name not in may_be_empty] == []
+
+
+def test_placeholder_values_finds_an_empty_one_and_a_file_of_another_template():
+    template = '{"name": "@name@", "description": "@text@", "again": "@name@"}'
+    assert placeholder_values(template, '{"name": "a", "description": "", "again": "a"}') == {
+        "name": "a", "text": ""}
+    assert placeholder_values(template, '{"name": "a", "description": "", "again": "b"}') is None
+    assert placeholder_values(template, '{"name": "a"}') is None
 
 
 class References(html.parser.HTMLParser):

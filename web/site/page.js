@@ -6,21 +6,26 @@
 // page's head holds its first rendering until then), so that the canvas's layout never moves
 // once shown. rasterkitStart(terminalRows) then sends the program's standard output
 // to the terminal panel (id "terminal", when terminalRows is given; otherwise it is dropped, as
-// the program prints nothing), the lines printed until then first, sets up touch and mouse
-// input (pointer.js) and gives the canvas the keyboard focus.
+// the program prints nothing), the lines printed until then first, sets up the New game
+// button, touch and mouse input (pointer.js) and gives the canvas the keyboard focus. Where
+// the browser gives no WebGL the canvas's script has not started the program (and has set the
+// class no-webgl): the page says so, and neither function has anything to set up.
 //
 // Fitting: the canvas keeps its size in pixels (the program's window) and is shown scaled,
 // with its aspect ratio, crisp (image-rendering: pixelated): at the largest whole-number scale
-// at which it fits below the page's heading, or at the largest scale that fits where not even
-// one does. The page's side part (instructions and panel; class "about") stands beside the
-// canvas where that leaves the scale as large as below it, and the buttons (class "controls")
-// below the canvas or beside it, whichever gives the larger scale; so at 390 x 844 and at
+// at which it fits, or at the largest scale that fits where not even one does. The page's side
+// part (instructions and panel; class "about") stands beside the canvas where that leaves the
+// scale as large as below it; the heading above everything or, with the side part beside the
+// canvas, at the top of the side part where that gives a larger scale (the canvas then has the
+// window's whole height: a phone held sideways); and the buttons (class "controls") below the
+// canvas or beside it, whichever gives the larger scale; so at 390 x 844, 844 x 390 and
 // 1280 x 720 CSS pixels the canvas and its buttons are inside the window without scrolling.
 // The sizes every layout needs are read in one layout of the page, and the layout is chosen
 // again whenever the window's size changes.
 "use strict";
 
 function rasterkitFit(canvas) {
+  if (document.documentElement.classList.contains("no-webgl")) return;
   var program = document.querySelector(".program");
   var stage = document.querySelector(".stage");
   var about = document.querySelector(".about");
@@ -28,8 +33,10 @@ function rasterkitFit(canvas) {
   var margin = 8;  // the page's margin below the canvas, as site.css gives the body
   var layouts = [];
   ["beside", "below"].forEach(function (place) {
-    (controls ? ["below", "beside"] : ["none"]).forEach(function (buttons) {
-      layouts.push({about: place, controls: buttons});
+    (place === "beside" ? ["above", "beside"] : ["above"]).forEach(function (heading) {
+      (controls ? ["below", "beside"] : ["none"]).forEach(function (buttons) {
+        layouts.push({about: place, heading: heading, controls: buttons});
+      });
     });
   });
 
@@ -39,6 +46,7 @@ function rasterkitFit(canvas) {
   }
   function apply(layout) {
     program.dataset.about = layout.about;
+    document.documentElement.dataset.heading = layout.heading || "above";
     stage.dataset.controls = layout.controls;
   }
   function shown(width, height) {
@@ -61,6 +69,8 @@ function rasterkitFit(canvas) {
     sizes.width = box.clientWidth - 2 * margin;
     sizes.height = box.clientHeight - (stage.getBoundingClientRect().top + window.scrollY) -
                    margin;
+    // With the heading beside the canvas, the page has no margin above or below it.
+    sizes.wholeHeight = box.clientHeight;
     if (controls) {
       // The buttons in a row (as measured), and in a column: as wide as the widest, one
       // below the other, each as high as in the row.
@@ -77,7 +87,8 @@ function rasterkitFit(canvas) {
   }
   // The scale at which the canvas fits in this layout.
   function fitted(sizes, layout) {
-    var width = sizes.width, height = sizes.height;
+    var width = sizes.width;
+    var height = layout.heading === "beside" ? sizes.wholeHeight : sizes.height;
     if (layout.about === "beside") width -= sizes.gap + sizes.aboutWidth;
     if (layout.controls === "below") height -= sizes.rowHeight + sizes.stageGap;
     if (layout.controls === "beside") width -= sizes.columnWidth + sizes.stageGap;
@@ -107,13 +118,43 @@ function rasterkitFit(canvas) {
   window.addEventListener("resize", fit);
 }
 
+// New game (buttons with data-action="new-game"): the page is loaded again, which starts the
+// program from its start exactly as a first visit does (a new secret word, a new course: the
+// programs seed their random numbers with the time). The panel's disclosure is kept open or
+// closed as the player left it, through the tab's session storage, read once by the new page.
+function rasterkitNewGame() {
+  var key = "rasterkit-panel:" + location.pathname;
+  var panel = document.querySelector("details.panel");
+  var kept = null;
+  try {
+    kept = sessionStorage.getItem(key);
+    sessionStorage.removeItem(key);
+  } catch (error) {
+    // No session storage (storage turned off): the panel starts closed.
+  }
+  if (panel && kept !== null) panel.open = kept === "open";
+  Array.prototype.forEach.call(document.querySelectorAll("button[data-action=new-game]"),
+    function (button) {
+      button.addEventListener("click", function () {
+        try {
+          if (panel) sessionStorage.setItem(key, panel.open ? "open" : "closed");
+        } catch (error) {
+          // Kept nowhere: the new page's panel starts closed.
+        }
+        location.reload();
+      });
+    });
+}
+
 function rasterkitStart(terminalRows) {
+  if (document.documentElement.classList.contains("no-webgl")) return;
   var canvas = document.getElementById("canvas");
   var print = terminalRows
     ? rasterkitTerminal(document.getElementById("terminal"), terminalRows)
     : function () {};
   window.rasterkitPrint = print;
   (window.rasterkitEarlyLines || []).forEach(print);
+  rasterkitNewGame();
   rasterkitPointer(canvas);
   canvas.focus();
 }

@@ -3,6 +3,7 @@
     from rktest.browser import Site, Browser
     with Site(WEB_DIR) as site, Browser() as browser:
         browser.fix_clock(FROZEN)               # Date before any page script, in seconds
+        browser.disable_scripts()               # as with JavaScript turned off
         browser.open(site.url("molvek.html"))   # waits for the program's first frame
         browser.tap("t", "r", Keys.BACKSPACE)    # real key events, a page frame apart
         browser.tap_drawn("t", "r")              # ... each waited for until its frame is drawn
@@ -116,11 +117,20 @@ differences = images.differences
 KEY_FRAMES = 2
 
 
-def clock_script(seconds):
+def clock_script(seconds, per_load=0):
     """A page script that makes Date report `seconds` since the epoch, frozen: run before the
-    page's own scripts (Browser.fix_clock, and the Firefox driver of tools/web)."""
+    page's own scripts (Browser.fix_clock, and the Firefox driver of tools/web). With
+    `per_load`, each page loaded after the first in the same tab (counted in its session
+    storage) reports that many seconds more than the one before it."""
     return """(function () {
-        var fixed = %d, Real = Date;
+        var loads = 0;
+        try {
+            loads = Number(sessionStorage.getItem("rktest-loads") || 0);
+            sessionStorage.setItem("rktest-loads", loads + 1);
+        } catch (error) {
+            // A page without storage of its own (about:blank) counts as a first load.
+        }
+        var fixed = %d + loads * %d, Real = Date;
         function FixedDate() {
             return arguments.length ? new (Function.prototype.bind.apply(
                 Real, [null].concat(Array.prototype.slice.call(arguments))))()
@@ -131,7 +141,7 @@ def clock_script(seconds):
         FixedDate.UTC = Real.UTC;
         FixedDate.parse = Real.parse;
         Date = FixedDate;
-    })();""" % (seconds * 1000)
+    })();""" % (seconds * 1000, per_load * 1000)
 
 
 def serve_site():
@@ -222,10 +232,11 @@ class Driven:
         """The script a Site puts into the pages it serves this browser, or None for none."""
         return None
 
-    def fix_clock(self, seconds):
+    def fix_clock(self, seconds, per_load=0):
         """Makes Date (and so the programs' time()) report `seconds` since the epoch, frozen,
-        in every page opened from now on (until reset), before any of its scripts runs."""
-        self.add_script(clock_script(seconds))
+        in every page opened from now on (until reset), before any of its scripts runs; with
+        `per_load`, that many seconds more in each page loaded after it in the same tab."""
+        self.add_script(clock_script(seconds, per_load))
 
     def get(self, url):
         """Loads the page (its load event fired), without waiting for a program."""
@@ -386,7 +397,7 @@ class Browser(Driven):
     def reset(self):
         """Brings the browser back to its state when started, so that one Chromium serves
         many tests (a start takes a second or more): one window, on about:blank, with no
-        emulated screen, no added page script, no key held, the console's entries dropped,
+        emulated screen, scripts on, no added page script, no key held, the console's entries dropped,
         and the HTTP cache and every stored thing (the service worker and its caches
         included) of each site it has shown cleared. Run after a test, it returns the
         console's errors of that test."""
@@ -412,6 +423,7 @@ class Browser(Driven):
             driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
                                    {"identifier": identifier})
         self._scripts = []
+        driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": False})
         driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
         if driver.get_window_size() != dict(zip(("width", "height"), self.size)):
             driver.set_window_size(*self.size)
@@ -426,6 +438,11 @@ class Browser(Driven):
         page's own scripts."""
         self._scripts.append(self.driver.execute_cdp_cmd(
             "Page.addScriptToEvaluateOnNewDocument", {"source": source})["identifier"])
+
+    def disable_scripts(self):
+        """Runs none of the scripts of the pages opened from now on (until reset), as a
+        browser with JavaScript turned off."""
+        self.driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": True})
 
     def get(self, url):
         """Loads the page (its load event fired), without waiting for a program."""

@@ -1,0 +1,65 @@
+"""What the program pages say where they cannot run: in a Chromium without WebGL, that the
+program needs WebGL and how to get it, with no canvas, button or panel shown and nothing in the
+console; with JavaScript turned off, that the program needs JavaScript, with no canvas, button
+or panel shown either. Read as a screen reader reads the page (its accessibility tree), which
+leaves out what is not shown."""
+import pytest
+
+from rktest.browser import REQUIRED_TOOLS, Browser
+from rktest.programs import PROGRAMS
+from rktest.tools import require_module, require_tools
+from rktest.waiting import poll
+
+PAGES = [name + ".html" for name in PROGRAMS]
+
+
+@pytest.fixture(scope="module")
+def without_webgl():
+    """Headless Chromium with WebGL turned off."""
+    require_tools(*REQUIRED_TOOLS)
+    require_module("selenium", "python3-selenium")
+    with Browser(flags=["--disable-webgl"]) as started:
+        yield started
+
+
+def shown(browser):
+    """The roles and names of what the page shows, and its text, as a screen reader has them."""
+    nodes = browser.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+    read = [(n.get("role", {}).get("value"), n.get("name", {}).get("value", ""))
+            for n in nodes if not n.get("ignored")]
+    return {role for role, _ in read}, " ".join(name for role, name in read
+                                                if role == "StaticText")
+
+
+def assert_says_only(browser, page, needs, hints):
+    roles, text = shown(browser)
+    program = page.split(".")[0]
+    assert f"{program} needs {needs}" in text, text
+    for hint in hints:
+        assert hint in text, text
+    # Nothing that could not work: no canvas, no button, no panel.
+    assert not roles & {"application", "button", "DisclosureTriangle", "group"}, roles
+    # The heading, the link back to the index and the instructions stay.
+    assert {"heading", "link"} <= roles, roles
+
+
+@pytest.mark.parametrize("page", PAGES)
+def test_without_webgl_the_page_says_the_program_needs_it(site, without_webgl, page):
+    without_webgl.reset()
+    without_webgl.get(site.url(page))
+    assert_says_only(without_webgl, page, "WebGL",
+                     ["another browser", "hardware acceleration"])
+    # The program's script has loaded, and not run the program.
+    loaded, done = poll(lambda: without_webgl.script("return Module.calledRun === true"),
+                        lambda loaded: loaded)
+    assert done and without_webgl.script("return Module._rasterkitWebFrames()") == 0
+    entries = [e for e in without_webgl.console_entries() if e["level"] in ("SEVERE", "WARNING")
+               and "preload" not in e["message"]]
+    assert entries == []
+
+
+@pytest.mark.parametrize("page", PAGES)
+def test_without_javascript_the_page_says_the_program_needs_it(site, browser, page):
+    browser.disable_scripts()
+    browser.get(site.url(page))
+    assert_says_only(browser, page, "JavaScript", ["turn JavaScript on"])
