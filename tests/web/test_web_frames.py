@@ -8,7 +8,7 @@ import time
 
 import pytest
 
-from rktest.browser import REQUIRED_TOOLS, Browser
+from rktest.browser import REQUIRED_TOOLS, STEPPED_FRAMES, Browser
 from rktest.tools import require_module, require_tools
 from rktest.waiting import poll
 
@@ -65,17 +65,6 @@ def test_a_frame_at_every_animation_frame_at_60_a_second(site, browser, page):
     assert abs(frames - refreshes) <= 1
 
 
-# Animation frames only when the test gives them, with the timestamps it chooses:
-# refresh(t) runs the callbacks asked for until then with timestamp t.
-FAKE_REFRESHES = """
-    var asked = [];
-    window.requestAnimationFrame = function (callback) { asked.push(callback); return 1; };
-    window.refresh = function (t) {
-        var run = asked;
-        asked = [];
-        run.forEach(function (callback) { callback(t); });
-    };"""
-
 # The refreshes given, and what the program is to draw at them: the display's rate in Hz and
 # how early (-) or late (+) each refresh comes, in ms, in turn; the number of refreshes; and
 # the frames drawn at each, as a pattern repeated over them, or as the total.
@@ -98,7 +87,7 @@ DISPLAYS = [
 
 @pytest.mark.parametrize("hz, jitter, count, drawn", DISPLAYS)
 def test_frames_handed_on_at_the_refreshes_of_a_display(site, browser, hz, jitter, count, drawn):
-    browser.add_script(FAKE_REFRESHES)
+    browser.add_script(STEPPED_FRAMES)
     browser.get(site.url("korvamin.html"))
     poll(browser.frames, lambda _: browser.script("return Module.calledRun === true"))
     at = browser.script("""

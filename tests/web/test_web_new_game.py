@@ -8,6 +8,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from rktest.dumps import ARRAY_LINE, LISTING_LINES, molvek_dump as dump
+from rktest.browser import STEPPED_FRAMES
 from rktest.images import differences
 from rktest.waiting import poll
 from test_web_molvek import CLOCKS as MOLVEK_CLOCKS, terminal_dump
@@ -49,19 +50,6 @@ def test_molvek_new_game_from_the_keyboard(site, browser, panel_open):
     # The new round takes keys as the first did.
     browser.tap_drawn("a")
     assert terminal_dump(browser) == dump(1, [], new_word, "a", new_line, 1)
-
-
-# Frames only when the test asks for one (refresh()), so that a continuous program's first
-# frame can be looked at.
-STEPPED_FRAMES = """
-    var asked = [], now = 0;
-    window.requestAnimationFrame = function (callback) { asked.push(callback); return 1; };
-    window.refresh = function () {
-        var run = asked;
-        asked = [];
-        now += 1000 / 60;
-        run.forEach(function (callback) { callback(now); });
-    };"""
 
 
 def stepped_start(browser):

@@ -329,7 +329,7 @@ def test_zembrix_panel_shows_its_lines_one_a_row(site, browser):
 
 
 # The site's templates and the files built from each, with the placeholders a file may leave
-# empty: the pages of programs without buttons, a panel or scripts of their own.
+# empty: the pages of programs without buttons, a panel, scripts of their own or touch.
 TEMPLATES = [
     ("index.html.in", "index.html", set()),
     ("site.webmanifest.in", "site.webmanifest", set()),
@@ -337,7 +337,7 @@ TEMPLATES = [
     ("program.html.in", "molvek.html", set()),
     ("program.html.in", "zembrix.html", {"pageScripts"}),
     ("program.html.in", "korvamin.html", {"pageControls", "pageTerminal", "pageRows",
-                                          "pageScripts"}),
+                                          "pageScripts", "pageTouch"}),
 ]
 
 

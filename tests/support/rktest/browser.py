@@ -117,6 +117,22 @@ differences = images.differences
 KEY_FRAMES = 2
 
 
+# A page script after which the page's animation frames come only when the test asks for one:
+# refresh(t) runs the callbacks asked for until then with the timestamp t (in ms), refresh()
+# with a timestamp a sixtieth of a second after the last one. A continuous program then draws
+# a frame at each refresh, whatever the machine's speed.
+STEPPED_FRAMES = """(function () {
+    var asked = [], now = 0;
+    window.requestAnimationFrame = function (callback) { asked.push(callback); return 1; };
+    window.refresh = function (t) {
+        var run = asked;
+        asked = [];
+        now = t === undefined ? now + 1000 / 60 : t;
+        run.forEach(function (callback) { callback(now); });
+    };
+})();"""
+
+
 def clock_script(seconds, per_load=0):
     """A page script that makes Date report `seconds` since the epoch, frozen: run before the
     page's own scripts (Browser.fix_clock, and the Firefox driver of tools/web). With
