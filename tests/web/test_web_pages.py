@@ -363,7 +363,11 @@ def test_every_placeholder_of_every_built_file_is_filled(template, built, may_be
     with open(programs.source_path("web", "site", template), encoding="utf-8") as f:
         source = f.read()
     with open(os.path.join(WEB_DIR, built), encoding="utf-8") as f:
-        values = placeholder_values(source, f.read())
+        text = f.read()
+    # The build adds the page's Content-Security-Policy after <meta charset>.
+    text = re.sub(r'\n<meta http-equiv="Content-Security-Policy" content="[^"]*">', "", text,
+                  count=1)
+    values = placeholder_values(source, text)
     assert values is not None, f"{built} is not {template} filled in"
     assert [name for name, value in values.items()
             if not value.strip() and name not in may_be_empty] == []
