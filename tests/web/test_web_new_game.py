@@ -8,10 +8,9 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from rktest.dumps import ARRAY_LINE, LISTING_LINES, molvek_dump as dump
-from rktest.browser import STEPPED_FRAMES
+from rktest.browser import MOLVEK_WORDS, STEPPED_FRAMES
 from rktest.images import differences
 from rktest.waiting import poll
-from test_web_molvek import CLOCKS as MOLVEK_CLOCKS, terminal_dump
 from test_web_zembrix import CLOCKS as ZEMBRIX_CLOCKS
 
 FOCUSED = "return document.activeElement.id || document.activeElement.textContent"
@@ -26,21 +25,21 @@ def open_panel(browser):
 
 @pytest.mark.parametrize("panel_open", [False, True])
 def test_molvek_new_game_from_the_keyboard(site, browser, panel_open):
-    (clock, word, line), (_, new_word, new_line) = MOLVEK_CLOCKS
+    (clock, word, line), (_, new_word, new_line) = MOLVEK_WORDS
     browser.fix_clock(clock, per_load=1)
     browser.open(site.url("molvek.html"))
     first_frame = browser.canvas()
     if panel_open:
         open_panel(browser)
     browser.tap_drawn(*"trace", Keys.ENTER)
-    assert terminal_dump(browser) == dump(2, [20, 18, 27, 3, 5], word, "trace", line, 0)
+    assert browser.terminal() == dump(2, [20, 18, 27, 3, 5], word, "trace", line, 0)
 
     # From the canvas, Tab goes to Erase, Enter and then New game.
     browser.tap(Keys.TAB, Keys.TAB, Keys.TAB)
     assert browser.script(FOCUSED) == "New game"
     browser.tap(Keys.ENTER)
     fresh = dump(1, [], new_word, "", new_line, 0)
-    shown, started = poll(lambda: terminal_dump(browser) if browser.frames() else b"",
+    shown, started = poll(lambda: browser.terminal() if browser.frames() else b"",
                           lambda text: text == fresh)
     assert started, shown.decode()
     count, _, examples = differences(browser.canvas(), first_frame)
@@ -49,7 +48,7 @@ def test_molvek_new_game_from_the_keyboard(site, browser, panel_open):
     assert browser.script(FOCUSED) == "canvas"
     # The new round takes keys as the first did.
     browser.tap_drawn("a")
-    assert terminal_dump(browser) == dump(1, [], new_word, "a", new_line, 1)
+    assert browser.terminal() == dump(1, [], new_word, "a", new_line, 1)
 
 
 def stepped_start(browser):
@@ -66,7 +65,7 @@ def lines(browser):
 @pytest.mark.parametrize("panel_open", [False, True])
 def test_zembrix_new_game_by_a_tap_on_a_phone(site, browser, panel_open):
     (clock, first_x, _), (_, new_x, new_sizes) = ZEMBRIX_CLOCKS
-    browser.emulate(390, 844, mobile=True, touch=True, scale=3)
+    browser.phone()
     browser.fix_clock(clock, per_load=1)
     browser.add_script(STEPPED_FRAMES)
     browser.get(site.url("zembrix.html"))

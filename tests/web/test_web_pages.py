@@ -134,7 +134,7 @@ VIEWPORTS = [
 
 def emulate(browser, width, height, phone):
     if phone:
-        browser.phone(height=height)
+        browser.phone(width=width, height=height)
     else:
         browser.emulate(width, height)
 
