@@ -8,8 +8,8 @@
 // to the terminal panel (id "terminal", when terminalRows is given; otherwise it is dropped, as
 // the program prints nothing), the lines printed until then first, sets up the New game
 // button, touch and mouse input (pointer.js) and gives the canvas the keyboard focus. Where
-// the browser gives no WebGL the canvas's script has not started the program (and has set the
-// class no-webgl): the page says so, and neither function has anything to set up.
+// the browser gives no WebGL the canvas's script has kept the program from running (and has
+// set the class no-webgl): the page says so, and neither function has anything to set up.
 //
 // Fitting: the canvas keeps its size in pixels (the program's window) and is shown scaled,
 // with its aspect ratio, crisp (image-rendering: pixelated): at the largest whole-number scale
