@@ -82,6 +82,7 @@ set(RASTERKIT_BROWSER_SOURCES CMakeLists.txt rasterkit/CMakeLists.txt ${toolkitS
     cmake/gl.cmake cmake/warnings.cmake cmake/rasterkit_install.cmake cmake/rasterkit_web.cmake
     cmake/rasterkit_web_package_id.cmake
     web/CMakeLists.txt web/webgl.cpp web/webgl.h web/keys.cpp web/keys.h web/glut_keys.js
+    web/glut_frames.js
     web/site/program.html.in web/site/site.webmanifest.in web/site/sw.js.in
     web/site/finish_site.cmake web/site/app_icon.cpp web/site/icon_picture.cpp
     web/site/icon_picture.h)

@@ -69,7 +69,8 @@ def test_every_path_and_header_the_guide_names_is_in_the_package(package_files):
     named = re.findall(r"`([\w./]+)`", section.split("\n", 2)[2])
     assert "web/site/" in named, named
     for name in named:
-        folder = "web/" if name in ("webgl.cpp", "keys.cpp", "glut_keys.js") else ""
+        folder = "web/" if name in ("webgl.cpp", "keys.cpp", "glut_keys.js",
+                                    "glut_frames.js") else ""
         assert "/usr/src/rasterkit/" + (folder + name).rstrip("/") in package_files, name
 
 
