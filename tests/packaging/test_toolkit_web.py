@@ -22,6 +22,7 @@ import pytest
 from PIL import Image
 
 import packaging_support as ps
+from rktest import programs
 from rktest.browser import REQUIRED_TOOLS, Browser, Site, service_worker_cache
 from rktest.images import assert_same
 from rktest.tools import require_module, require_tools
@@ -203,7 +204,7 @@ def tapped_c(browser):
     press and the release, and returns the frame lines."""
     browser.tap_button("c")
     lines, done = poll(lambda: frame_lines(browser),
-                       lambda lines: lines and lines[-1][1:] == (0, 1), ps.COMMAND_TIMEOUT, 0.05)
+                       lambda lines: lines and lines[-1][1:] == (0, 1), programs.TIMEOUT, 0.05)
     assert done, lines
     return lines
 
@@ -248,7 +249,7 @@ def wait_for_cache(browser, files):
     `files` files."""
     got, ready = poll(lambda: service_worker_cache(browser.driver),
                       lambda got: got and len(got) == 2 and got[1] == files,
-                      ps.COMMAND_TIMEOUT, 0.1)
+                      programs.TIMEOUT, 0.1)
     assert ready, f"cache {got}, not {files} files"
 
 
