@@ -81,18 +81,24 @@ set(RASTERKIT_BROWSER_SOURCES CMakeLists.txt rasterkit/CMakeLists.txt ${toolkitS
     rasterkit/gl_entry_points.h
     cmake/gl.cmake cmake/warnings.cmake cmake/rasterkit_install.cmake cmake/rasterkit_web.cmake
     cmake/rasterkit_web_package_id.cmake
-    web/CMakeLists.txt web/webgl.cpp web/webgl.h web/keys.cpp web/keys.h web/glut_keys.js
-    web/glut_frames.js
+    web/CMakeLists.txt
     web/site/program.html.in web/site/site.webmanifest.in web/site/sw.js.in
     web/site/finish_site.cmake web/site/app_icon.cpp web/site/icon_picture.cpp
     web/site/icon_picture.h)
-# The page files' list is the page function's (the native build does not include it itself).
+# The page files' and the web layers' lists are the page function's file's (the native build
+# does not include it itself).
 include(${PROJECT_SOURCE_DIR}/cmake/rasterkit_web.cmake)
 get_property(pageFiles GLOBAL PROPERTY RASTERKIT_WEB_PAGE_FILES)
 get_property(pageInline GLOBAL PROPERTY RASTERKIT_WEB_PAGE_INLINE)
 list(APPEND pageFiles ${pageInline})
 foreach(file IN LISTS pageFiles)
     list(APPEND RASTERKIT_BROWSER_SOURCES web/site/${file})
+endforeach()
+foreach(kind IN ITEMS SOURCES HEADERS LIBRARIES)
+    get_property(layerFiles GLOBAL PROPERTY RASTERKIT_WEB_LAYER_${kind})
+    foreach(file IN LISTS layerFiles)
+        list(APPEND RASTERKIT_BROWSER_SOURCES web/${file})
+    endforeach()
 endforeach()
 foreach(header IN LISTS toolkitHeaders)
     file(RELATIVE_PATH header ${PROJECT_SOURCE_DIR} ${header})

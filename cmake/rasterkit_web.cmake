@@ -14,6 +14,12 @@
 # own work before the program's first frame waits for no file.
 set_property(GLOBAL PROPERTY RASTERKIT_WEB_PAGE_FILES favicon.svg)
 set_property(GLOBAL PROPERTY RASTERKIT_WEB_PAGE_INLINE site.css page.js terminal.js pointer.js)
+# The WebGL and key layers of web/ and the JavaScript libraries linked with them (Emscripten's
+# --js-library): what the browser build links in place of the real GL stack, listed once for
+# web/CMakeLists.txt and for the development package's copy of the sources.
+set_property(GLOBAL PROPERTY RASTERKIT_WEB_LAYER_SOURCES webgl.cpp keys.cpp)
+set_property(GLOBAL PROPERTY RASTERKIT_WEB_LAYER_HEADERS webgl.h keys.h)
+set_property(GLOBAL PROPERTY RASTERKIT_WEB_LAYER_LIBRARIES glut_frames.js glut_keys.js)
 # The background of the pages (site.css), which an installed app's window starts with.
 set_property(GLOBAL PROPERTY RASTERKIT_WEB_BACKGROUND "#202020")
 

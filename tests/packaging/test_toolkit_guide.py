@@ -66,12 +66,13 @@ def test_every_path_and_header_the_guide_names_is_in_the_package(package_files):
     # The table of /usr/src/rasterkit, and the files it names in web/.
     section = text[text.index("| in `/usr/src/rasterkit` |"):]
     section = section[:section.index("\n\n")]
-    named = re.findall(r"`([\w./]+)`", section.split("\n", 2)[2])
-    assert "web/site/" in named, named
-    for name in named:
-        folder = "web/" if name in ("webgl.cpp", "keys.cpp", "glut_keys.js",
-                                    "glut_frames.js") else ""
-        assert "/usr/src/rasterkit/" + (folder + name).rstrip("/") in package_files, name
+    # Each row: its folders or files, then the files of its first folder that it names.
+    for row in section.split("\n")[2:]:
+        place, what = row.strip("|").split("|", 1)
+        places = re.findall(r"`([\w./]+)`", place)
+        folder = places[0] if places[0].endswith("/") else ""
+        for name in places + [folder + n for n in re.findall(r"`([\w.]+)`", what)]:
+            assert "/usr/src/rasterkit/" + name.rstrip("/") in package_files, name
 
 
 def test_the_guides_servers_listen_on_this_machine_only():
