@@ -195,10 +195,10 @@ def test_molvek_keys_are_as_large_as_a_phone_screen_allows(site, browser, width,
         assert (left, right) == (8, width - 8)
 
 
-# Records, from before the page's scripts, whether the canvas was already fitted at the first
-# rendering of the page that holds it (animation frame callbacks run just before each
-# rendering, so the first one after the canvas is parsed comes before it is first painted), and
-# every layout shift of the page.
+# Records, from before the page's scripts, whether the canvas was already fitted, or else not
+# shown, at the first rendering of the page that holds it (animation frame callbacks run just
+# before each rendering, so the first one after the canvas is parsed comes before it is first
+# painted), and every layout shift of the page.
 WATCH_FIRST_RENDERING = """
     window.rkShifts = [];
     new PerformanceObserver(function (list) {
@@ -207,9 +207,10 @@ WATCH_FIRST_RENDERING = """
     requestAnimationFrame(function check() {
         var canvas = document.getElementById("canvas");
         if (!canvas) { requestAnimationFrame(check); return; }
+        var fitted = !!canvas.style.getPropertyValue("--shown-width");
         window.rkFirstRendering = {
-            fitted: !!canvas.style.getPropertyValue("--shown-width"),
-            width: canvas.getBoundingClientRect().width};
+            fittedOrHidden: fitted || getComputedStyle(canvas).visibility === "hidden",
+            width: fitted ? canvas.getBoundingClientRect().width : null};
     });"""
 
 
@@ -222,7 +223,10 @@ def test_the_canvas_is_fitted_before_the_page_is_first_shown_and_never_moves(
     browser.open(site.url(page))
     browser.wait_frames(2 if page != "molvek.html" else 1)
     first = browser.script("return window.rkFirstRendering;")
-    assert first == {"fitted": True, "width": browser.box()[2]}
+    assert first["fittedOrHidden"], first
+    assert first["width"] in (None, browser.box()[2]), first
+    assert browser.script("return getComputedStyle(document.querySelector('.program'))"
+                          ".visibility") == "visible"
     assert browser.script("return window.rkShifts;") == []
 
 

@@ -113,6 +113,7 @@ function rasterkitFit(canvas) {
     if (best.controls === "below") stageHeight += sizes.stageGap + sizes.rowHeight;
     if (best.controls === "beside") stageHeight = Math.max(height, sizes.columnHeight);
     document.documentElement.style.setProperty("--stage-height", stageHeight + "px");
+    document.documentElement.classList.remove("rasterkit-unfitted");
   }
   fit();
   window.addEventListener("resize", fit);
