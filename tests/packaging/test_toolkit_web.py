@@ -291,6 +291,27 @@ def test_the_page_installs_and_plays_offline_after_one_visit(web_build):
         assert browser.console_errors() == []
 
 
+AXE = programs.source_path("tools", "web", "node_modules", "axe-core", "axe.min.js")
+
+
+def test_axe_finds_no_violation_on_the_page(web_build):
+    # A developer's page passes the accessibility rules as the project's own pages do.
+    need_browser()
+    require_tools(AXE)
+    with Site(web_build) as site, Browser() as browser:
+        browser.open(site.url("consumer.html"))
+        browser.wait_frames(1)
+        browser.script(open(AXE).read())
+        results = browser.driver.execute_async_script("""
+            var done = arguments[arguments.length - 1];
+            axe.run(document, {resultTypes: ['violations']}).then(function (r) {
+                done(r.violations.map(function (v) {
+                    return [v.id, v.nodes.map(function (n) { return n.target.join(' '); })];
+                }));
+            }, function (e) { done(String(e)); });""")
+    assert results == [], results
+
+
 # A call of the page function as a developer may get it wrong, and the message that names it.
 MISTAKES = {
     "a missing file": ("CONTROLS controls.html", "CONTROLS missing.html",
