@@ -129,13 +129,15 @@ if [ -n "$cache" ]; then
     fi
 fi
 
-# Runs in new process and mount namespaces (the mounts are private to them): mounts /sys and
-# a /dev of its own (the host's device nodes that programs use, a pts instance and a shm of
+# Runs in new process and mount namespaces (the mounts are private to them): makes the root a
+# mount point, as a system's root is (the tests' unshare --propagation needs one), mounts /sys
+# and a /dev of its own (the host's device nodes that programs use, a pts instance and a shm of
 # its own) over the root's, the .deb cache on the root's apt archives, and becomes the test
 # command in the root. /proc is the namespace's own.
 inside='set -e
 root=$1 cache=$2
 shift 2
+mount --rbind "$root" "$root"
 mount --rbind /sys "$root/sys"
 mount --make-rslave "$root/sys"
 mount -t tmpfs -o mode=755,nosuid tmpfs "$root/dev"
