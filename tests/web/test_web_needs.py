@@ -50,8 +50,11 @@ def test_without_webgl_the_page_says_the_program_needs_it(site, without_webgl, p
     assert_says_only(without_webgl, page, "WebGL",
                      ["another browser", "hardware acceleration"])
     # The program's script has loaded, and not run the program.
-    loaded, done = poll(lambda: without_webgl.script("return Module.calledRun === true"),
-                        lambda loaded: loaded)
+    # Debian 12's Emscripten marks a finished start on Module; Debian 13's keeps it in the
+    # script's own globals.
+    loaded, done = poll(lambda: without_webgl.script(
+        "return Module.calledRun === true || window.calledRun === true"
+        " || window.runtimeInitialized === true"), lambda loaded: loaded)
     assert done and without_webgl.script("return Module._rasterkitWebFrames()") == 0
     entries = [e for e in without_webgl.console_entries() if e["level"] in ("SEVERE", "WARNING")
                and "preload" not in e["message"]]
