@@ -133,9 +133,9 @@ def test_desktop_entry_names_the_window_class_and_its_category(prefix, program):
     assert "RasterGraphics" not in categories and "Graphics" not in categories
 
 
-# The keys that the Desktop Entry Specification gives a list of strings, each ended by ';'.
+# The keys whose value the desktop entry format makes a list of strings, each ended by ';'.
 # desktop-file-validate takes "demo,raster,toolkit;" as one keyword: so a list is read here as
-# the specification reads it, and each item must be one word or phrase.
+# the format reads it, and each item must be one word or phrase.
 LIST_KEYS = {"Keywords", "Categories", "MimeType", "OnlyShowIn", "NotShowIn", "Actions",
              "Implements"}
 
