@@ -6,6 +6,7 @@ it is told. Whatever the run's status, the script stops that process, removes th
 names the log. deps.sh is told not to install (RASTERKIT_NO_APT=1)."""
 import os
 import subprocess
+import threading
 
 import pytest
 
@@ -45,6 +46,15 @@ echo $! >"$STUB_PID"
 echo "the test command's output"
 exit "${STUB_STATUS:-0}"
 """
+
+
+def blocked_flock(pid):
+    """Whether process pid is a `flock 9`, as the script runs while it waits for the lock."""
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as f:
+            return f.read() == b"flock\x009\x00"
+    except OSError:
+        return False
 
 
 def run_script(tmp_path, *args, env=None, user=None):
@@ -171,16 +181,31 @@ def test_a_run_waits_for_another_that_uses_its_cache(tmp_path):
     cache = tmp_path / "cache"
     cache.mkdir()
     (cache / ".lock").touch()
-    ended = tmp_path / "other-ended"
+    ended, release = tmp_path / "other-ended", tmp_path / "release-the-other"
+    # The other run holds the lock until the test lets it go (or for two minutes at most), not
+    # for a fixed time that a busy machine could outlast before this run asks for the lock.
     other = subprocess.Popen(["flock", str(cache / ".lock"), "sh", "-c",
-                              f"sleep 3; touch {ended}"])
+                              f"i=0; while [ ! -e {release} ] && [ $i -lt 2400 ]; do "
+                              f"sleep 0.05; i=$((i + 1)); done; touch {ended}"])
+    result = {}
     try:
         # Until the other holder has the lock.
-        poll(lambda: subprocess.run(["flock", "-n", str(cache / ".lock"), "true"]).returncode,
-             lambda free: free != 0, 10)
-        done, stubs = run_script(tmp_path, "trixie", env={"STUB_OTHER_ENDED": str(ended)})
+        _, held = poll(lambda: subprocess.run(["flock", "-n", str(cache / ".lock"),
+                                               "true"]).returncode, lambda free: free != 0, 10)
+        assert held
+        run = threading.Thread(target=lambda: result.update(zip(
+            ("done", "stubs"), run_script(tmp_path, "trixie",
+                                          env={"STUB_OTHER_ENDED": str(ended)}))))
+        run.start()
+        # The run waits in a blocking flock of its own; then the other lets go.
+        poll(lambda: any(blocked_flock(pid) for pid in os.listdir("/proc") if pid.isdigit()),
+             lambda seen: seen or not run.is_alive(), 60)
+        release.touch()
+        run.join(TIMEOUT)
     finally:
+        release.touch()
         other.wait(timeout=TIMEOUT)
+    done, stubs = result["done"], result["stubs"]
     assert done.returncode == 0, done.stdout + done.stderr
     assert f"Waiting for the other run that uses {cache}" in done.stdout
     assert "after the other run" in stubs.splitlines()
