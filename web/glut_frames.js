@@ -15,8 +15,14 @@
 //   there are at most 60 frames a second.
 // Callbacks asked for in one frame run together, in the order asked, with the animation frame's
 // timestamp. The key queue of glut_keys.js steps through the same frames.
+// Emscripten's GLUT asks Browser for its frames up to 3.1.6 (Debian 12) and MainLoop from
+// later versions (Debian 13's 3.1.69), which have MainLoop in the library by the time this file
+// is read: the clock takes the place of whichever the GLUT of the build uses.
+var rasterkitFrameClockDeps = ['$Browser'];
+if (LibraryManager.library['$MainLoop']) rasterkitFrameClockDeps.push('$MainLoop');
+
 mergeInto(LibraryManager.library, {
-  $rasterkitFrameClock__deps: ['$Browser'],
+  $rasterkitFrameClock__deps: rasterkitFrameClockDeps,
   $rasterkitFrameClock__postset: 'rasterkitFrameClock.install();',
   $rasterkitFrameClock: {
     period: 1000 / 60,
@@ -54,10 +60,12 @@ mergeInto(LibraryManager.library, {
       }
     },
     install: function() {
-      Browser.requestAnimationFrame = function(callback) {
+      var ask = function(callback) {
         rasterkitFrameClock.waiting.push(callback);
         rasterkitFrameClock.request();
       };
+      Browser.requestAnimationFrame = ask;
+      if (typeof MainLoop !== 'undefined') MainLoop.requestAnimationFrame = ask;
     },
   },
 });
