@@ -195,38 +195,65 @@ def test_molvek_keys_are_as_large_as_a_phone_screen_allows(site, browser, width,
         assert (left, right) == (8, width - 8)
 
 
-# Records, from before the page's scripts, whether the canvas was already fitted, or else not
-# shown, at the first rendering of the page that holds it (animation frame callbacks run just
-# before each rendering, so the first one after the canvas is parsed comes before it is first
-# painted), and every layout shift of the page.
+# Records, from before the page's scripts: the animation frames, counted by a callback that
+# runs first in each; the frame of the program's first draw call; the frame in which the page
+# is shown (the class rasterkit-unfitted taken away), whether the canvas was fitted and its
+# width by then; whether the page's main part was laid out in any frame before it was shown;
+# and every layout shift of the page.
 WATCH_FIRST_RENDERING = """
     window.rkShifts = [];
     new PerformanceObserver(function (list) {
         list.getEntries().forEach(function (e) { window.rkShifts.push(e.value); });
     }).observe({type: "layout-shift", buffered: true});
-    requestAnimationFrame(function check() {
-        var canvas = document.getElementById("canvas");
-        if (!canvas) { requestAnimationFrame(check); return; }
+    var frame = 0;
+    window.rkLaidOutUnshown = false;
+    requestAnimationFrame(function count() {
+        frame++;
+        var main = document.querySelector("main");
+        if (!window.rkShown && main && main.getClientRects().length > 0) {
+            window.rkLaidOutUnshown = true;
+        }
+        requestAnimationFrame(count);
+    });
+    var getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function () {
+        var context = getContext.apply(this, arguments);
+        if (context && context.drawArrays && !context.rkWatched) {
+            context.rkWatched = true;
+            ["drawArrays", "drawElements"].forEach(function (name) {
+                var draw = context[name];
+                context[name] = function () {
+                    if (window.rkFirstDraw === undefined) window.rkFirstDraw = frame;
+                    return draw.apply(this, arguments);
+                };
+            });
+        }
+        return context;
+    };
+    new MutationObserver(function () {
+        var root = document.documentElement, canvas = document.getElementById("canvas");
+        if (window.rkShown || !canvas || root.classList.contains("rasterkit-unfitted")) return;
         var fitted = !!canvas.style.getPropertyValue("--shown-width");
-        window.rkFirstRendering = {
-            fittedOrHidden: fitted || getComputedStyle(canvas).visibility === "hidden",
-            width: fitted ? canvas.getBoundingClientRect().width : null};
-    });"""
+        window.rkShown = {frame: frame, drawn: window.rkFirstDraw, fitted: fitted,
+                          width: fitted ? canvas.getBoundingClientRect().width : null};
+    }).observe(document, {subtree: true, attributes: true, attributeFilter: ["class"]});"""
 
 
 @pytest.mark.parametrize("width, height, phone", VIEWPORTS)
 @pytest.mark.parametrize("page", [page for page, *_ in PAGES])
-def test_the_canvas_is_fitted_before_the_page_is_first_shown_and_never_moves(
+def test_the_page_is_shown_fitted_in_the_programs_first_frame_and_never_moves(
         site, browser, width, height, phone, page):
+    # The program's first frame comes first; the page is then fitted and shown in the same
+    # animation frame, before it is painted, and nothing of it was laid out until then.
     emulate(browser, width, height, phone)
     browser.add_script(WATCH_FIRST_RENDERING)
     browser.open(site.url(page))
     browser.wait_frames(2 if page != "molvek.html" else 1)
-    first = browser.script("return window.rkFirstRendering;")
-    assert first["fittedOrHidden"], first
-    assert first["width"] in (None, browser.box()[2]), first
-    assert browser.script("return getComputedStyle(document.querySelector('.program'))"
-                          ".visibility") == "visible"
+    shown = browser.script("return window.rkShown;")
+    assert shown is not None and shown["frame"] > 0, shown
+    assert shown["drawn"] == shown["frame"] and shown["fitted"], shown
+    assert shown["width"] == browser.box()[2], shown
+    assert browser.script("return window.rkLaidOutUnshown;") is False
     assert browser.script("return window.rkShifts;") == []
 
 

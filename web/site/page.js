@@ -1,15 +1,21 @@
 // rasterkit site page: sets up the page of one program and fits its canvas to the window.
 //
-// Written into the page after its main part (with terminal.js and pointer.js), after the
-// canvas's own script has started the program (its context, its touch guard, Module and
-// PROGRAM.js). rasterkitFit(canvas) runs there at once, before the page is first shown (the
-// page's head holds its first rendering until then), so that the canvas's layout never moves
-// once shown. rasterkitStart(terminalRows) then sends the program's standard output
-// to the terminal panel (id "terminal", when terminalRows is given; otherwise it is dropped, as
-// the program prints nothing), the lines printed until then first, sets up the New game
-// button, touch and mouse input (pointer.js) and gives the canvas the keyboard focus. Where
-// the browser gives no WebGL the canvas's script has kept the program from running (and has
-// set the class no-webgl): the page says so, and neither function has anything to set up.
+// Written into the page after its main part (with terminal.js and pointer.js), after the canvas's
+// own script has started the program (its context, its touch guard, Module and PROGRAM.js).
+// rasterkitStart(terminalRows) runs there; the page's main part is not shown yet. Once the
+// program has started (its main has asked for its first frame) or has failed, the page is shown
+// in the next animation frame, after the program's first frame, whose callback was asked for
+// first (rasterkitShow, called by the canvas's script); at once where that frame came before the
+// page was parsed (rasterkitReady); and at the latest 3 seconds after the page was parsed. It
+// then sends the program's standard output to the terminal panel (id "terminal", when
+// terminalRows is given; otherwise it is dropped, as the program prints nothing), the lines
+// printed until then first, sets up the New game button, fits the canvas (rasterkitFit), sets up
+// touch and mouse input (pointer.js) and gives the canvas the keyboard focus. So the page's own
+// first layout, its fonts and text included, is out of the program's way to its first frame, and
+// it is done before the page is first shown, so the canvas's layout never moves once shown. Where
+// the browser gives no WebGL the canvas's script has kept the program from running (and has set
+// the class no-webgl): the page is shown at once and says so, and there is nothing to fit or to
+// set up.
 //
 // Fitting: the canvas keeps its size in pixels (the program's window) and is shown scaled,
 // with its aspect ratio, crisp (image-rendering: pixelated): at the largest whole-number scale
@@ -113,7 +119,6 @@ function rasterkitFit(canvas) {
     if (best.controls === "below") stageHeight += sizes.stageGap + sizes.rowHeight;
     if (best.controls === "beside") stageHeight = Math.max(height, sizes.columnHeight);
     document.documentElement.style.setProperty("--stage-height", stageHeight + "px");
-    document.documentElement.classList.remove("rasterkit-unfitted");
   }
   fit();
   window.addEventListener("resize", fit);
@@ -150,12 +155,23 @@ function rasterkitNewGame() {
 function rasterkitStart(terminalRows) {
   if (document.documentElement.classList.contains("no-webgl")) return;
   var canvas = document.getElementById("canvas");
-  var print = terminalRows
-    ? rasterkitTerminal(document.getElementById("terminal"), terminalRows)
-    : function () {};
-  window.rasterkitPrint = print;
-  (window.rasterkitEarlyLines || []).forEach(print);
-  rasterkitNewGame();
-  rasterkitPointer(canvas);
-  canvas.focus();
+  var shown = false;
+  function show() {
+    if (shown) return;
+    shown = true;
+    var print = terminalRows
+      ? rasterkitTerminal(document.getElementById("terminal"), terminalRows)
+      : function () {};
+    window.rasterkitPrint = print;
+    (window.rasterkitEarlyLines || []).forEach(print);
+    rasterkitNewGame();
+    document.documentElement.classList.remove("rasterkit-unfitted");
+    rasterkitFit(canvas);
+    rasterkitPointer(canvas);
+    canvas.focus();
+  }
+  window.rasterkitShow = show;
+  if (window.rasterkitReady) show();
+  // A program whose files never arrive neither starts nor fails: its page is shown all the same.
+  setTimeout(show, 3000);
 }

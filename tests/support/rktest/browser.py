@@ -179,18 +179,25 @@ class Site:
     origin (PAGE_SCRIPT), which a page's Content-Security-Policy allows where an inline script
     would be blocked. The script is never stored in the HTTP cache: each page gets the
     browser's script of the time it was served. A page that the site's service worker serves
-    from its cache asks for the script too, and gets it only while the server runs."""
+    from its cache asks for the script too, and gets it only while the server runs.
 
-    def __init__(self, directory, browser=None):
+    `types` ({".wasm": "application/octet-stream"}, say) are the content types it sends
+    for the files of those extensions instead of its own: a server set up otherwise."""
+
+    def __init__(self, directory, browser=None, types=None):
         self.directory = directory
         self.browser = browser
+        self.types = dict(types or {})
         self.server = None
 
     def __enter__(self):
         browser = self.browser
         site_server = serve_site()
+        types = self.types
 
         class Handler(site_server.Handler):
+            extensions_map = {**site_server.Handler.extensions_map, **types}
+
             def do_GET(self):
                 script = browser.page_script() if browser is not None else None
                 if script is None:

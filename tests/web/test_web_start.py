@@ -1,0 +1,48 @@
+"""The program pages' start where the program's WebAssembly does not come as the site serves
+it: sent without its type (application/wasm, which the browser's streaming compile needs), the
+program starts all the same; missing, the page is shown all the same, fitted, and the console
+says which file did not load."""
+import os
+import shutil
+
+import pytest
+
+from rktest.browser import WEB_DIR, Site
+from rktest.programs import PROGRAMS
+from rktest.waiting import poll
+
+NAMES = sorted(PROGRAMS)
+
+
+def shown(browser):
+    """Whether the page's main part is shown, and its canvas fitted."""
+    return browser.script("""
+        var root = document.documentElement, canvas = document.getElementById('canvas');
+        return !root.classList.contains('rasterkit-unfitted') &&
+               document.querySelector('main').getClientRects().length > 0 &&
+               canvas.style.getPropertyValue('--shown-width') !== '';""")
+
+
+@pytest.mark.parametrize("name", NAMES)
+def test_the_program_starts_from_a_server_that_sends_its_wasm_without_its_type(browser, name):
+    with Site(WEB_DIR, types={".wasm": "application/octet-stream"}) as site:
+        browser.open(site.url(f"{name}.html"))
+        assert browser.script("return Module.calledRun === true;")
+        assert shown(browser)
+
+
+@pytest.mark.parametrize("name", NAMES)
+def test_a_page_whose_wasm_is_missing_is_shown_and_says_so(reporting_browser, tmp_path, name):
+    directory = tmp_path / "site"
+    shutil.copytree(WEB_DIR, directory)
+    for suffix in ("", ".gz", ".br"):
+        os.remove(directory / f"{name}.wasm{suffix}")
+    browser = reporting_browser
+    with Site(str(directory)) as site:
+        browser.get(site.url(f"{name}.html"))
+        _, ok = poll(lambda: shown(browser), bool, 10)
+        assert ok, "the page was not shown"
+        # Shown because the start failed, not by the page's last resort.
+        assert browser.script("return window.rasterkitStarted === true && !Module.calledRun;")
+    errors = [entry["message"] for entry in browser.console_errors()]
+    assert any(f"rasterkit: {name}.wasm did not load" in message for message in errors), errors
