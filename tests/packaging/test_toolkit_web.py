@@ -23,7 +23,7 @@ from PIL import Image
 
 import packaging_support as ps
 from rktest import programs
-from rktest.browser import REQUIRED_TOOLS, Browser, Site, service_worker_cache
+from rktest.browser import AXE, REQUIRED_TOOLS, Browser, Site, service_worker_cache
 from rktest.images import assert_same
 from rktest.tools import require_module, require_tools
 from rktest.waiting import poll
@@ -291,24 +291,13 @@ def test_the_page_installs_and_plays_offline_after_one_visit(web_build):
         assert browser.console_errors() == []
 
 
-AXE = programs.source_path("tools", "web", "node_modules", "axe-core", "axe.min.js")
-
-
 def test_axe_finds_no_violation_on_the_page(web_build):
     # A developer's page passes the accessibility rules as the project's own pages do.
     need_browser()
     require_tools(AXE)
     with Site(web_build) as site, Browser() as browser:
         browser.open(site.url("consumer.html"))
-        browser.wait_frames(1)
-        browser.script(open(AXE).read())
-        results = browser.driver.execute_async_script("""
-            var done = arguments[arguments.length - 1];
-            axe.run(document, {resultTypes: ['violations']}).then(function (r) {
-                done(r.violations.map(function (v) {
-                    return [v.id, v.nodes.map(function (n) { return n.target.join(' '); })];
-                }));
-            }, function (e) { done(String(e)); });""")
+        results = browser.axe_violations()
     assert results == [], results
 
 

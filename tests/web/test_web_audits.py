@@ -14,12 +14,11 @@ import subprocess
 import pytest
 
 from rktest import programs
-from rktest.browser import CHROMIUM, DebugChromium
+from rktest.browser import AXE, CHROMIUM, DebugChromium
 from rktest.tools import require_tools
 
 TOOLS = programs.source_path("tools", "web")
 LHCI = os.path.join(TOOLS, "node_modules", ".bin", "lhci")
-AXE = os.path.join(TOOLS, "node_modules", "axe-core", "axe.min.js")
 PAGES = ["index.html", *(name + ".html" for name in programs.PROGRAMS)]
 FORM_FACTORS = {"mobile": [], "desktop": ["--settings.preset=desktop"]}
 
@@ -79,15 +78,9 @@ def test_lighthouse_scores_100_in_each_audited_category_on_every_page(site, tmp_
 @pytest.mark.parametrize("page", PAGES)
 def test_axe_finds_no_violation(site, browser, page):
     require_npm_tools()
-    browser.get(site.url(page))
-    if page != "index.html":
-        browser.wait_frames(1)
-    browser.script(open(AXE).read())
-    results = browser.driver.execute_async_script("""
-        var done = arguments[arguments.length - 1];
-        axe.run(document, {resultTypes: ['violations']}).then(function (r) {
-            done(r.violations.map(function (v) {
-                return [v.id, v.nodes.map(function (n) { return n.target.join(' '); })];
-            }));
-        }, function (e) { done(String(e)); });""")
+    if page == "index.html":
+        browser.get(site.url(page))
+    else:
+        browser.open(site.url(page))
+    results = browser.axe_violations()
     assert results == [], results

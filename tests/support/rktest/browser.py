@@ -76,6 +76,8 @@ MOLVEK_WORDS = [
 
 # A phone's screen in CSS pixels (Browser.phone).
 PHONE = (390, 844)
+# axe-core, of the pinned web tools (scripts/web-tools.sh).
+AXE = programs.source_path("tools", "web", "node_modules", "axe-core", "axe.min.js")
 
 CHROMIUM = os.environ.get("RASTERKIT_CHROMIUM", "chromium")
 REQUIRED_TOOLS = (CHROMIUM, "chromedriver")
@@ -266,9 +268,33 @@ class Driven:
         self.driver.get(url)
 
     def open(self, url, timeout=TIMEOUT):
-        """Loads the page and waits until its program has swapped its first frame."""
+        """Loads the page and waits until its program has swapped its first frame and the
+        page is shown (fitted, set up and given the focus)."""
         self.get(url)
         self.wait_frames(1, timeout)
+        self.wait_shown(timeout)
+
+    def wait_shown(self, timeout=TIMEOUT):
+        """Waits until the program page is shown: its main part, not shown before the
+        program's first frame, is fitted and set up."""
+        _, shown = poll(lambda: self.driver.execute_script(
+            "return !document.documentElement.classList.contains('rasterkit-unfitted');"),
+            bool, timeout, 0.02)
+        if not shown:
+            raise RuntimeError(f"the page was not shown in {timeout} s")
+
+    def axe_violations(self):
+        """The accessibility rules that axe-core (tools/web's) finds the page to break, each
+        as [rule, [the elements that break it]]."""
+        with open(AXE, encoding="utf-8") as axe:
+            self.driver.execute_script(axe.read())
+        return self.driver.execute_async_script("""
+            var done = arguments[arguments.length - 1];
+            axe.run(document, {resultTypes: ['violations']}).then(function (r) {
+                done(r.violations.map(function (v) {
+                    return [v.id, v.nodes.map(function (n) { return n.target.join(' '); })];
+                }));
+            }, function (e) { done(String(e)); });""")
 
     def frames(self):
         """Frames the page's program has swapped (0 before it runs)."""
