@@ -89,7 +89,7 @@ DISPLAYS = [
 def test_frames_handed_on_at_the_refreshes_of_a_display(site, browser, hz, jitter, count, drawn):
     browser.add_script(STEPPED_FRAMES)
     browser.get(site.url("korvamin.html"))
-    poll(browser.frames, lambda _: browser.script("return Module.calledRun === true"))
+    assert poll(browser.started, bool)[1], "the program did not start"
     at = browser.script("""
         var hz = arguments[0], jitter = arguments[1], count = arguments[2], drawn = [];
         for (var k = 0; k < count; k++) {

@@ -53,7 +53,7 @@ def test_molvek_new_game_from_the_keyboard(site, browser, panel_open):
 
 def stepped_start(browser):
     """Waits until the page's program has started and draws its first frame."""
-    poll(browser.frames, lambda _: browser.script("return Module.calledRun === true"))
+    assert poll(browser.started, bool)[1], "the program did not start"
     browser.script("refresh()")
     assert browser.frames() == 1
 

@@ -27,7 +27,7 @@ def shown(browser):
 def test_the_program_starts_from_a_server_that_sends_its_wasm_without_its_type(browser, name):
     with Site(WEB_DIR, types={".wasm": "application/octet-stream"}) as site:
         browser.open(site.url(f"{name}.html"))
-        assert browser.script("return Module.calledRun === true;")
+        assert browser.started()
         assert shown(browser)
 
 
@@ -43,6 +43,7 @@ def test_a_page_whose_wasm_is_missing_is_shown_and_says_so(reporting_browser, tm
         _, ok = poll(lambda: shown(browser), bool, 10)
         assert ok, "the page was not shown"
         # Shown because the start failed, not by the page's last resort.
-        assert browser.script("return window.rasterkitStarted === true && !Module.calledRun;")
+        assert browser.script("return window.rasterkitStarted === true;")
+        assert not browser.started()
     errors = [entry["message"] for entry in browser.console_errors()]
     assert any(f"rasterkit: {name}.wasm did not load" in message for message in errors), errors

@@ -296,6 +296,11 @@ class Driven:
                 }));
             }, function (e) { done(String(e)); });""")
 
+    def started(self):
+        """Whether the page's program has started: Emscripten's start has run (it sets
+        Module.calledRun, true in Debian 12's Emscripten, 1 in Debian 13's)."""
+        return bool(self.driver.execute_script("return window.Module && Module.calledRun;"))
+
     def frames(self):
         """Frames the page's program has swapped (0 before it runs)."""
         # The exported functions exist before the program's WebAssembly is ready, and fail
