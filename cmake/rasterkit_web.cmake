@@ -410,12 +410,12 @@ function(rasterkit_add_web_page)
         string(APPEND pageScripts "<script src=\"${script}\"></script>")
     endforeach()
     # The page creates the canvas's WebGL context as soon as the canvas is parsed, while the
-    # program's files are still arriving, with the attributes Emscripten's GLUT asks for with
-    # the toolkit's display mode (GLUT_DOUBLE | GLUT_RGB: no alpha, depth, stencil or
-    # multisampling); glutCreateWindow then gets this context back instead of waiting for a
-    # new one, which the GPU process makes while the program loads. The program's script
-    # comes right after it, run by the parser before the rest of the page, so that its
-    # WebAssembly compiles while the rest of the page is parsed and fitted.
+    # program's files are still arriving and its WebAssembly compiles, with the attributes
+    # Emscripten's GLUT asks for with the toolkit's display mode (GLUT_DOUBLE | GLUT_RGB: no
+    # alpha, depth, stencil or multisampling); glutCreateWindow then gets this context back
+    # instead of waiting for a new one, which the GPU process makes while the program loads.
+    # The program's script comes right after it, run by the parser before the rest of the
+    # page, which is shown in the program's first frame (program.html.in).
     set(pageContext "{alpha: false, depth: false, stencil: false, antialias: false}")
     set(pagePreload "<link rel=\"preload\" href=\"${pageProgram}.js\" as=\"script\">
 <link rel=\"preload\" href=\"${pageProgram}.wasm\" as=\"fetch\" type=\"application/wasm\" crossorigin>")
