@@ -1,7 +1,8 @@
 """The program pages' start where the program's WebAssembly does not come as the site serves
 it: sent without its type (application/wasm, which the browser's streaming compile needs), the
 program starts all the same; missing, the page is shown all the same, fitted, and the console
-says which file did not load."""
+says which file did not load; never coming (a stalled download), the page is shown at the
+latest 3 seconds after it was parsed."""
 import os
 import shutil
 
@@ -13,14 +14,18 @@ from rktest.waiting import poll
 
 NAMES = sorted(PROGRAMS)
 
+# Whether the page's main part is shown, and its canvas fitted: an expression.
+SHOWN = """(function () {
+    var root = document.documentElement, canvas = document.getElementById('canvas');
+    return !!canvas && !root.classList.contains('rasterkit-unfitted') &&
+           document.querySelector('main').getClientRects().length > 0 &&
+           canvas.style.getPropertyValue('--shown-width') !== '';
+})()"""
+
 
 def shown(browser):
     """Whether the page's main part is shown, and its canvas fitted."""
-    return browser.script("""
-        var root = document.documentElement, canvas = document.getElementById('canvas');
-        return !root.classList.contains('rasterkit-unfitted') &&
-               document.querySelector('main').getClientRects().length > 0 &&
-               canvas.style.getPropertyValue('--shown-width') !== '';""")
+    return browser.script("return " + SHOWN)
 
 
 @pytest.mark.parametrize("name", NAMES)
@@ -47,3 +52,15 @@ def test_a_page_whose_wasm_is_missing_is_shown_and_says_so(reporting_browser, tm
         assert not browser.started()
     errors = [entry["message"] for entry in browser.console_errors()]
     assert any(f"rasterkit: {name}.wasm did not load" in message for message in errors), errors
+
+
+def test_a_page_whose_wasm_never_comes_is_shown_after_three_seconds(reporting_browser):
+    # The program neither starts nor fails: its page is shown by its last resort.
+    browser = reporting_browser
+    with Site(WEB_DIR, stalled={"molvek.wasm"}) as site:
+        browser.get(site.url("molvek.html"))
+        assert not shown(browser)
+        _, ok = poll(lambda: shown(browser), bool, 10)
+        assert ok, "the page was not shown"
+        assert browser.script("return window.rasterkitStarted === undefined;")
+        browser.driver.get("about:blank")

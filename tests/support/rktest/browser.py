@@ -184,23 +184,30 @@ class Site:
     from its cache asks for the script too, and gets it only while the server runs.
 
     `types` ({".wasm": "application/octet-stream"}, say) are the content types it sends
-    for the files of those extensions instead of its own: a server set up otherwise."""
+    for the files of those extensions instead of its own: a server set up otherwise. The
+    files named in `stalled` (paths from the site's root) are never answered: their requests
+    wait until the server stops, as a download that stalls."""
 
-    def __init__(self, directory, browser=None, types=None):
+    def __init__(self, directory, browser=None, types=None, stalled=()):
         self.directory = directory
         self.browser = browser
         self.types = dict(types or {})
+        self.stalled = set(stalled)
+        self.stopping = threading.Event()
         self.server = None
 
     def __enter__(self):
         browser = self.browser
         site_server = serve_site()
-        types = self.types
+        types, stalled, stopping = self.types, self.stalled, self.stopping
 
         class Handler(site_server.Handler):
             extensions_map = {**site_server.Handler.extensions_map, **types}
 
             def do_GET(self):
+                if self.path.split("?", 1)[0].lstrip("/") in stalled:
+                    stopping.wait()
+                    return None
                 script = browser.page_script() if browser is not None else None
                 if script is None:
                     return super().do_GET()
@@ -234,6 +241,7 @@ class Site:
         return self
 
     def __exit__(self, *exc):
+        self.stopping.set()
         self.server.shutdown()
         self.server.server_close()
 
