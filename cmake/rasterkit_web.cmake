@@ -86,6 +86,27 @@ function(_rasterkit_web_inline_hashes html tag out)
     set(${out} "${hashes}" PARENT_SCOPE)
 endfunction()
 
+# `text` written into `out` as it stands in a page as text, also inside an attribute's double
+# quotes: the characters that HTML gives a meaning there as character references.
+function(rasterkit_web_html_text out text)
+    string(REPLACE "&" "&amp;" text "${text}")
+    string(REPLACE "<" "&lt;" text "${text}")
+    string(REPLACE ">" "&gt;" text "${text}")
+    string(REPLACE "\"" "&quot;" text "${text}")
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# `text` written into `out` as the inside of a JSON string: the backslash, the double quote and
+# the line and tab controls escaped.
+function(rasterkit_web_json_text out text)
+    string(REPLACE "\\" "\\\\" text "${text}")
+    string(REPLACE "\"" "\\\"" text "${text}")
+    string(REPLACE "\n" "\\n" text "${text}")
+    string(REPLACE "\r" "\\r" text "${text}")
+    string(REPLACE "\t" "\\t" text "${text}")
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
 # rasterkit_write_web_html(OUTPUT file TEMPLATE file): writes the page of TEMPLATE, configured
 # with @VAR@ from the caller's variables (and @pageStyle@, the site's style sheet), with its
 # Content-Security-Policy meta tag right after <meta charset>: the policy above, with each
@@ -253,13 +274,14 @@ function(rasterkit_add_web_app)
         endforeach()
     endforeach()
 
-    set(appName "${arg_NAME}")
-    set(appShortName "${arg_NAME}")
+    # The manifest's strings, written as JSON strings whatever characters they hold.
+    rasterkit_web_json_text(appName "${arg_NAME}")
+    set(appShortName "${appName}")
     if(arg_SHORT_NAME)
-        set(appShortName "${arg_SHORT_NAME}")
+        rasterkit_web_json_text(appShortName "${arg_SHORT_NAME}")
     endif()
-    set(appDescription "${arg_DESCRIPTION}")
-    set(appStart "${arg_START}")
+    rasterkit_web_json_text(appDescription "${arg_DESCRIPTION}")
+    rasterkit_web_json_text(appStart "${arg_START}")
     get_property(appBackground GLOBAL PROPERTY RASTERKIT_WEB_BACKGROUND)
     configure_file(${site}/site.webmanifest.in ${dir}/site.webmanifest @ONLY)
 
@@ -355,22 +377,26 @@ function(rasterkit_add_web_page)
             ${CMAKE_COMMAND} -E env NODE_PATH=${nodePath})
     endif()
 
-    set(pageTitle ${pageProgram})
+    # The texts as given (the app's manifest takes them so), and as they stand in the page:
+    # as text, whatever characters HTML gives a meaning they hold.
+    set(title "${pageProgram}")
     if(arg_TITLE)
-        set(pageTitle ${arg_TITLE})
+        set(title "${arg_TITLE}")
     endif()
-    set(pageHeading ${pageTitle})
-    if(arg_HEADING)
-        set(pageHeading ${arg_HEADING})
-    endif()
-    set(pageLabel ${pageTitle})
-    if(arg_LABEL)
-        set(pageLabel ${arg_LABEL})
-    endif()
-    set(pageDescription ${pageTitle})
+    set(description "${title}")
     if(arg_DESCRIPTION)
-        set(pageDescription ${arg_DESCRIPTION})
+        set(description "${arg_DESCRIPTION}")
     endif()
+    rasterkit_web_html_text(pageTitle "${title}")
+    set(pageHeading "${pageTitle}")
+    if(arg_HEADING)
+        rasterkit_web_html_text(pageHeading "${arg_HEADING}")
+    endif()
+    set(pageLabel "${pageTitle}")
+    if(arg_LABEL)
+        rasterkit_web_html_text(pageLabel "${arg_LABEL}")
+    endif()
+    rasterkit_web_html_text(pageDescription "${description}")
     set(pageWidth ${arg_WIDTH})
     set(pageHeight ${arg_HEIGHT})
     foreach(option IN ITEMS HELP CONTROLS HEAD)
@@ -472,7 +498,7 @@ function(rasterkit_add_web_page)
     if(arg_APP_ICON)
         cmake_path(ABSOLUTE_PATH arg_APP_ICON BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
         rasterkit_web_check_icon(${function} APP_ICON ${arg_APP_ICON})
-        rasterkit_add_web_app(DIRECTORY ${dir} NAME "${pageTitle}" DESCRIPTION "${pageDescription}"
+        rasterkit_add_web_app(DIRECTORY ${dir} NAME "${title}" DESCRIPTION "${description}"
             START ${pageProgram}.html ICON ${arg_APP_ICON}
             FILES ${pageProgram}.html ${pageProgram}.js ${pageProgram}.wasm ${pageFiles}
                 ${arg_ICON} ${arg_SCRIPTS} ${arg_PRELOAD}

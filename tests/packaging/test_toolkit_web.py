@@ -12,6 +12,7 @@ unpacked librasterkit-dev over the machine's own /usr, as if the package were in
 the source tree, the build tree and the git repository are each covered by an empty read-only
 file system. The builds run without NODE_PATH, with whichever Node.js comes first on PATH
 (on the test machine, one that is not Debian's)."""
+import html.parser
 import json
 import os
 import re
@@ -299,6 +300,68 @@ def test_axe_finds_no_violation_on_the_page(web_build):
         browser.open(site.url("consumer.html"))
         results = browser.axe_violations()
     assert results == [], results
+
+
+# Texts of the page function's call that hold the characters HTML and JSON give a meaning: the
+# page shows them as text and the app's manifest holds them as they are.
+TEXTS = {"TITLE": 'Tom & "Jerry" <2>', "LABEL": "<b>board</b> & 'keys'",
+         "DESCRIPTION": 'A "quoted" back\\slash & <i>more</i>'}
+
+
+def cmake_quoted(value):
+    """value as a quoted argument of CMake."""
+    return '"' + value.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+class PageTexts(html.parser.HTMLParser):
+    """The title, the first heading, the canvas's accessible name and the description of a
+    page, as the browser reads them."""
+
+    def __init__(self):
+        super().__init__()
+        self.texts, self.inside = {}, None
+
+    def handle_starttag(self, tag, attrs):
+        attrs = dict(attrs)
+        if tag in ("title", "h1") and tag not in self.texts:
+            self.inside = tag
+            self.texts[tag] = ""
+        elif tag == "canvas":
+            self.texts["label"] = attrs.get("aria-label")
+        elif tag == "meta" and attrs.get("name") == "description":
+            self.texts["description"] = attrs.get("content")
+
+    def handle_endtag(self, tag):
+        if tag == self.inside:
+            self.inside = None
+
+    def handle_data(self, data):
+        if self.inside:
+            self.texts[self.inside] += data
+
+
+def test_the_page_and_the_manifest_hold_texts_with_markup_characters_as_text(package_usr,
+                                                                             tmp_path):
+    source = consumer_copy(str(tmp_path))
+    lists = os.path.join(source, "CMakeLists.txt")
+    with open(lists) as f:
+        text = f.read()
+    quoted = " ".join(f"{option} {cmake_quoted(value)}" for option, value in TEXTS.items())
+    assert text.count('TITLE "A CONSUMER"') == 1
+    with open(lists, "w") as f:
+        f.write(text.replace('TITLE "A CONSUMER"', quoted))
+    build = str(tmp_path / "build")
+    done = emcmake_build(package_usr, str(tmp_path), source, build, configure_only=True)
+    assert done.returncode == 0, done.stdout[-2000:] + done.stderr[-2000:]
+    parser = PageTexts()
+    with open(os.path.join(build, "consumer.html"), encoding="utf-8") as f:
+        parser.feed(f.read())
+    assert parser.texts == {"title": TEXTS["TITLE"], "h1": TEXTS["TITLE"],
+                            "label": TEXTS["LABEL"], "description": TEXTS["DESCRIPTION"]}
+    with open(os.path.join(build, "site.webmanifest"), encoding="utf-8") as f:
+        manifest = json.load(f)
+    assert (manifest["name"], manifest["short_name"], manifest["description"]) == \
+        (TEXTS["TITLE"], TEXTS["TITLE"], TEXTS["DESCRIPTION"])
 
 
 # A call of the page function as a developer may get it wrong, and the message that names it.
