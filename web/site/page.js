@@ -31,7 +31,6 @@
 "use strict";
 
 function rasterkitFit(canvas) {
-  if (document.documentElement.classList.contains("no-webgl")) return;
   var program = document.querySelector(".program");
   var stage = document.querySelector(".stage");
   var about = document.querySelector(".about");
