@@ -10,22 +10,17 @@ import pytest
 
 from rktest.browser import WEB_DIR, Site
 from rktest.programs import PROGRAMS
-from rktest.waiting import poll
 
 NAMES = sorted(PROGRAMS)
-
-# Whether the page's main part is shown, and its canvas fitted: an expression.
-SHOWN = """(function () {
-    var root = document.documentElement, canvas = document.getElementById('canvas');
-    return !!canvas && !root.classList.contains('rasterkit-unfitted') &&
-           document.querySelector('main').getClientRects().length > 0 &&
-           canvas.style.getPropertyValue('--shown-width') !== '';
-})()"""
 
 
 def shown(browser):
     """Whether the page's main part is shown, and its canvas fitted."""
-    return browser.script("return " + SHOWN)
+    return browser.script("""
+        var root = document.documentElement, canvas = document.getElementById('canvas');
+        return !root.classList.contains('rasterkit-unfitted') &&
+               document.querySelector('main').getClientRects().length > 0 &&
+               canvas.style.getPropertyValue('--shown-width') !== '';""")
 
 
 @pytest.mark.parametrize("name", NAMES)
@@ -45,8 +40,8 @@ def test_a_page_whose_wasm_is_missing_is_shown_and_says_so(reporting_browser, tm
     browser = reporting_browser
     with Site(str(directory)) as site:
         browser.get(site.url(f"{name}.html"))
-        _, ok = poll(lambda: shown(browser), bool, 10)
-        assert ok, "the page was not shown"
+        browser.wait_shown(10)
+        assert shown(browser)
         # Shown because the start failed, not by the page's last resort.
         assert browser.script("return window.rasterkitStarted === true;")
         assert not browser.started()
@@ -60,7 +55,8 @@ def test_a_page_whose_wasm_never_comes_is_shown_after_three_seconds(reporting_br
     with Site(WEB_DIR, stalled={"molvek.wasm"}) as site:
         browser.get(site.url("molvek.html"))
         assert not shown(browser)
-        _, ok = poll(lambda: shown(browser), bool, 10)
-        assert ok, "the page was not shown"
+        browser.wait_shown(10)
+        assert shown(browser)
         assert browser.script("return window.rasterkitStarted === undefined;")
+        # Left while the server runs, so that the stalled request ends with the page.
         browser.driver.get("about:blank")
