@@ -196,10 +196,11 @@ def test_molvek_keys_are_as_large_as_a_phone_screen_allows(site, browser, width,
 
 
 # Records, from before the page's scripts: the animation frames, counted by a callback that
-# runs first in each; the frame of the program's first draw call; the frame in which the page
-# is shown (the class rasterkit-unfitted taken away), whether the canvas was fitted and its
-# width by then; whether the page's main part was laid out in any frame before it was shown;
-# and every layout shift of the page.
+# runs first in each; the frame of the program's first draw call; the frame in which the page's
+# own start ran (rasterkitStart, which sets rasterkitShow); the frame in which the page is shown
+# (the class rasterkit-unfitted taken away), whether the canvas was fitted and its width by
+# then; whether the page's main part was laid out in any frame before it was shown; and every
+# layout shift of the page.
 WATCH_FIRST_RENDERING = """
     window.rkShifts = [];
     new PerformanceObserver(function (list) {
@@ -215,6 +216,11 @@ WATCH_FIRST_RENDERING = """
         }
         requestAnimationFrame(count);
     });
+    var show;
+    Object.defineProperty(window, "rasterkitShow", {
+        configurable: true,
+        get: function () { return show; },
+        set: function (value) { show = value; window.rkStartFrame = frame; }});
     var getContext = HTMLCanvasElement.prototype.getContext;
     HTMLCanvasElement.prototype.getContext = function () {
         var context = getContext.apply(this, arguments);
@@ -244,14 +250,17 @@ WATCH_FIRST_RENDERING = """
 def test_the_page_is_shown_fitted_in_the_programs_first_frame_and_never_moves(
         site, browser, width, height, phone, page):
     # The program's first frame comes first; the page is then fitted and shown in the same
-    # animation frame, before it is painted, and nothing of it was laid out until then.
+    # animation frame, before it is painted, or, where the page's own start runs only after
+    # that frame (a parse slower than the program's start), at once then; nothing of it was
+    # laid out until then.
     emulate(browser, width, height, phone)
     browser.add_script(WATCH_FIRST_RENDERING)
     browser.open(site.url(page))
     browser.wait_frames(2 if page != "molvek.html" else 1)
     shown = browser.script("return window.rkShown;")
-    assert shown is not None and shown["frame"] > 0, shown
-    assert shown["drawn"] == shown["frame"] and shown["fitted"], shown
+    start = browser.script("return window.rkStartFrame;")
+    assert shown is not None and shown["drawn"] is not None and start is not None, shown
+    assert shown["frame"] == max(shown["drawn"], start) and shown["fitted"], (shown, start)
     assert shown["width"] == browser.box()[2], shown
     assert browser.script("return window.rkLaidOutUnshown;") is False
     assert browser.script("return window.rkShifts;") == []
