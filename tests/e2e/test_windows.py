@@ -58,29 +58,40 @@ def window_manager(display):
         end_process_group(wm)
 
 
+def moved(display, window, client, by):
+    """Moves the window by (dx, dy) as a client asks a window manager to, and returns its
+    geometry once the window manager has moved it. The window manager handles what reaches it
+    in order: then it has handled every request and change before the move too."""
+    before = display.geometry(window)
+    client.configure(x=before[0] + by[0], y=before[1] + by[1])
+    display.x.flush()
+    after, done = poll(lambda: display.geometry(window), lambda g: g[:2] != before[:2], TIMEOUT)
+    assert done, f"the window manager did not move the window from {before}"
+    return after
+
+
 @pytest.mark.parametrize("name", PROGRAMS)
 def test_a_window_manager_offers_no_resize_or_maximise(display, window_manager, program, name):
     row = PROGRAMS[name]
     prog = program(name, display=display, cwd=os.path.dirname(program_path(name)))
     window = prog.find_window(row.title, timeout=20)
     x = display.x
+    client = x.create_resource_object("window", window)
 
-    def allowed():
-        atoms = display.window_property(window, "_NET_WM_ALLOWED_ACTIONS") or []
-        return {x.get_atom_name(atom) for atom in atoms}
-
-    # The window manager lists what it offers once it manages the window: moving and
-    # closing, never resizing or maximising.
-    actions, listed = poll(allowed, lambda found: "_NET_WM_ACTION_CLOSE" in found, TIMEOUT)
-    assert listed, actions
-    assert "_NET_WM_ACTION_MOVE" in actions
+    # The window manager may manage the window before the program's hints reach it, and
+    # offer a resize for that moment: it reads them again when they come. Once the window has
+    # all its hints and a move after them has been handled, the window manager lists what it
+    # offers for good: moving and closing, never resizing or maximising.
+    desktop.wait_hinted(prog)
+    moved(display, window, client, (20, 10))
+    atoms = display.window_property(window, "_NET_WM_ALLOWED_ACTIONS") or []
+    actions = {x.get_atom_name(atom) for atom in atoms}
+    assert {"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_CLOSE"} <= actions, actions
     assert actions.isdisjoint({"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
                                "_NET_WM_ACTION_MAXIMIZE_VERT"}), actions
 
     # Asked as a pager or a title bar's button asks: maximise it, then make it larger; then
-    # move it, which the window manager does, so that once it has moved, it has handled both
-    # requests before.
-    client = display.x.create_resource_object("window", window)
+    # move it, so that once it has moved, the window manager has handled both requests.
     state = x.intern_atom("_NET_WM_STATE")
     maximised = [x.intern_atom("_NET_WM_STATE_MAXIMIZED_VERT"),
                  x.intern_atom("_NET_WM_STATE_MAXIMIZED_HORZ")]
@@ -89,11 +100,7 @@ def test_a_window_manager_offers_no_resize_or_maximise(display, window_manager, 
         event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
     width, height = row.size
     client.configure(width=width + 200, height=height + 100)
-    before = display.geometry(window)
-    client.configure(x=before[0] + 40, y=before[1] + 30)
-    x.flush()
-    after, moved = poll(lambda: display.geometry(window), lambda g: g[:2] != before[:2], TIMEOUT)
-    assert moved, after
+    after = moved(display, window, client, (40, 30))
     assert after[2:] == (width, height), after
     states = [x.get_atom_name(atom) for atom in display.window_property(window, "_NET_WM_STATE")
               or []]

@@ -39,16 +39,22 @@ def icon_pictures(values):
     return pictures
 
 
+def wait_hinted(prog):
+    """Waits until prog's window carries all its hints, and returns its _NET_WM_ICON value.
+    GLUT maps the window as it makes it, and the program hints it right after: the window (and
+    a window manager) may see it a moment before the hints. The icon is the last of them."""
+    icon, found = poll(lambda: prog.display.window_property(prog.window, "_NET_WM_ICON"),
+                       lambda value: value is not None, TIMEOUT)
+    assert found, f"{prog.name}: no _NET_WM_ICON"
+    return icon
+
+
 def assert_window_hints(prog, row, icon_file):
     """Fails unless prog's window hints its size as fixed at the row's size (keeping GLUT's
     position), names prog's process, and carries an icon of WINDOW_ICON_SIZES whose every
     pixel is that of the PNG icon_file(size)."""
     display, window = prog.display, prog.window
-    # The hints are set right after the window is created, and the window may be seen
-    # before them: wait for the last of them, the icon.
-    icon, found = poll(lambda: display.window_property(window, "_NET_WM_ICON"),
-                       lambda value: value is not None, TIMEOUT)
-    assert found, f"{prog.name}: no _NET_WM_ICON"
+    icon = wait_hinted(prog)
 
     # WM_NORMAL_HINTS as the server holds them: flags, x, y, width, height, then the least
     # and the greatest width and height, and more that is not hinted here.
