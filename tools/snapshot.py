@@ -38,9 +38,8 @@ try:
 except ModuleNotFoundError as error:
     sys.exit(f"snapshot.py: {error}; run it with PYTHONPATH=tests/support")
 
-# molvek draws a frame only for a key event and ends each frame with its terminal dump, which
-# starts by moving the cursor home: once the first frame and one more per key press and per
-# key release have been dumped, every key sent has been drawn.
+# molvek draws a frame only for a key event and each frame is its terminal dump, which starts
+# with DUMP_START: once one more has come after a key event, that event has been drawn.
 
 
 def parse_steps(steps):
@@ -62,45 +61,20 @@ def parse_steps(steps):
     return parsed
 
 
-def run_steps(prog, steps, drawn=None):
-    """Plays steps. With drawn (for molvek), each key event waits for drawn() to see its frame
-    before the next is sent: GLUT handles the events that are waiting together before it
-    draws, so a press and its release that arrive together would make one frame in which the
-    key was never down."""
+def run_steps(prog, steps, marker=None):
+    """Plays steps. With marker (molvek's frame marker), each key event is drawn before the
+    next is sent: GLUT handles the events that are waiting together before it draws, so a
+    press and its release that arrive together would make one frame in which the key was
+    never down."""
     for kind, value in steps:
         if kind == "wait":
             time.sleep(value)
-        elif kind == "down":
-            prog.key_down(value)
-        elif kind == "up":
-            prog.key_up(value)
-        elif drawn is None:
-            prog.tap(value)
+        elif marker is None:
+            {"down": prog.key_down, "up": prog.key_up, "tap": prog.tap}[kind](value)
+        elif kind == "tap":
+            prog.tap_each_drawn(marker, value)
         else:
-            prog.key_down(value)
-            drawn()
-            prog.key_up(value)
-        if kind != "wait" and drawn is not None:
-            drawn()
-
-
-def frame_waiter(prog):
-    """A function that waits, each time it is called, for one more of molvek's frames than the
-    last call waited for, counted from the frames already dumped."""
-    prog.read_until_count(DUMP_START, 1)
-    expected = prog.buffer.count(DUMP_START)
-
-    def drawn():
-        nonlocal expected
-        expected += 1
-        prog.read_until_count(DUMP_START, expected)
-
-    return drawn
-
-
-def key_events(steps):
-    """Key presses plus key releases in steps."""
-    return sum(2 if kind == "tap" else 1 for kind, _ in steps if kind != "wait")
+            prog.send_drawn(prog.key_down if kind == "down" else prog.key_up, value, marker)
 
 
 def snapshot(program, out, steps, binary=None, cwd=None, settle=0.5):
@@ -112,12 +86,12 @@ def snapshot(program, out, steps, binary=None, cwd=None, settle=0.5):
         # The first frame has been drawn once anything but black shows.
         prog.screenshot_when(lambda shot: any(high for _, high in shot.getextrema()))
         prog.focus()
-        run_steps(prog, steps, frame_waiter(prog) if event_driven else None)
-        if event_driven:
-            frames = 1 + key_events(steps)
-            if not prog.read_until_count(DUMP_START, frames):
-                sys.exit(f"snapshot.py: {program} drew {prog.buffer.count(DUMP_START)} frames, "
-                         f"not the {frames} of its first frame and the keys sent")
+        if event_driven and not prog.read_until_count(DUMP_START, 1):
+            sys.exit(f"snapshot.py: {program} drew no first frame")
+        try:
+            run_steps(prog, steps, DUMP_START if event_driven else None)
+        except AssertionError as error:
+            sys.exit(f"snapshot.py: {error}")
         time.sleep(settle)
         shot = prog.screenshot()
     shot.save(out, "PNG")

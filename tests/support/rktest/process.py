@@ -283,19 +283,23 @@ class Program:
             return self.read_until_count(marker, count, timeout)
         return poll(lambda: self.frames(), lambda frames: frames >= count, timeout, 0.01)[1]
 
+    def send_drawn(self, send, key, marker=None, timeout=TIMEOUT):
+        """Sends one key event (send is key_down or key_up) and waits until the program has
+        drawn one more frame than before it (counted as frames(marker) counts them). Fails
+        when that frame does not come."""
+        frames = self.frames(marker)
+        send(key)
+        if not self.wait_frames(frames + 1, marker, timeout):
+            raise AssertionError(f"{self.name} drew no frame for the key event of {key!r}")
+
     def tap_each_drawn(self, marker, *keys, timeout=TIMEOUT):
-        """Presses and releases each key in turn, waiting after every event until the program
-        has drawn one more frame than before it (counted as frames(marker) counts them). GLUT
-        handles the events that are waiting together before it draws, so a press and its
-        release sent too close together on a busy machine would make one frame in which the
-        key was never down. Fails when a frame does not come."""
+        """Presses and releases each key in turn, each event drawn before the next is sent
+        (send_drawn). GLUT handles the events that are waiting together before it draws, so a
+        press and its release sent too close together on a busy machine would make one frame
+        in which the key was never down. Fails when a frame does not come."""
         for key in keys:
-            for send in (self.key_down, self.key_up):
-                frames = self.frames(marker)
-                send(key)
-                if not self.wait_frames(frames + 1, marker, timeout):
-                    raise AssertionError(f"{self.name} drew no frame for the key event of "
-                                         f"{key!r}")
+            self.send_drawn(self.key_down, key, marker, timeout)
+            self.send_drawn(self.key_up, key, marker, timeout)
 
     def focus_drawn(self, marker=None, key="space", attempts=5, timeout=TIMEOUT):
         """Gives the window the focus, and again until a press and a release of `key` (one
