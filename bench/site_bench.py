@@ -37,7 +37,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 import figures  # noqa: E402
 from rktest import programs  # noqa: E402
-from rktest.browser import Browser, DebugChromium, Site  # noqa: E402
+from rktest.browser import Browser, DebugChromium, Site, first_draw_script  # noqa: E402
 from rktest.waiting import poll  # noqa: E402
 
 PAGES = ["index.html", *(name + ".html" for name in programs.PROGRAMS)]
@@ -47,25 +47,7 @@ FLOOR_FILES = ["floor_page.html", "floor_page.js", "floor_page.wasm"]
 TRIANGLE_PAGE, FLOOR_PAGE = "triangle.html", "floor_page.html"
 
 # Records the time of the first WebGL draw call of the page.
-FIRST_DRAW = """(function () {
-    var getContext = HTMLCanvasElement.prototype.getContext;
-    HTMLCanvasElement.prototype.getContext = function () {
-        var context = getContext.apply(this, arguments);
-        if (context && context.drawArrays && !context.rasterkitTimed) {
-            context.rasterkitTimed = true;
-            ["drawArrays", "drawElements"].forEach(function (name) {
-                var draw = context[name];
-                context[name] = function () {
-                    if (window.rasterkitFirstDraw === undefined) {
-                        window.rasterkitFirstDraw = performance.now();
-                    }
-                    return draw.apply(this, arguments);
-                };
-            });
-        }
-        return context;
-    };
-})();"""
+FIRST_DRAW = first_draw_script("window.rasterkitFirstDraw = performance.now();")
 
 # The floor: a page that creates a WebGL context and draws one triangle, nothing else.
 TRIANGLE = """<!DOCTYPE html>

@@ -12,7 +12,7 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-from rktest.browser import MOLVEK_WORDS, PHONE, WEB_DIR
+from rktest.browser import MOLVEK_WORDS, PHONE, WEB_DIR, first_draw_script
 from rktest.clock import FROZEN
 from rktest.dumps import ARRAY_LINE, LISTING_LINES, molvek_dump as dump
 from rktest import programs
@@ -221,21 +221,7 @@ WATCH_FIRST_RENDERING = """
         configurable: true,
         get: function () { return show; },
         set: function (value) { show = value; window.rkStartFrame = frame; }});
-    var getContext = HTMLCanvasElement.prototype.getContext;
-    HTMLCanvasElement.prototype.getContext = function () {
-        var context = getContext.apply(this, arguments);
-        if (context && context.drawArrays && !context.rkWatched) {
-            context.rkWatched = true;
-            ["drawArrays", "drawElements"].forEach(function (name) {
-                var draw = context[name];
-                context[name] = function () {
-                    if (window.rkFirstDraw === undefined) window.rkFirstDraw = frame;
-                    return draw.apply(this, arguments);
-                };
-            });
-        }
-        return context;
-    };
+    """ + first_draw_script("window.rkFirstDraw = frame;") + """
     new MutationObserver(function () {
         var root = document.documentElement, canvas = document.getElementById("canvas");
         if (window.rkShown || !canvas || root.classList.contains("rasterkit-unfitted")) return;

@@ -79,6 +79,33 @@ PHONE = (390, 844)
 # axe-core, of the pinned web tools (scripts/web-tools.sh).
 AXE = programs.source_path("tools", "web", "node_modules", "axe-core", "axe.min.js")
 
+
+
+def first_draw_script(then):
+    """A script, to run before a page's own, that runs the JavaScript statement `then` at the
+    page's first WebGL draw call (drawArrays or drawElements on any canvas's context)."""
+    return """(function () {
+    var getContext = HTMLCanvasElement.prototype.getContext, drawn = false;
+    HTMLCanvasElement.prototype.getContext = function () {
+        var context = getContext.apply(this, arguments);
+        if (context && context.drawArrays && !context.rktestWatched) {
+            context.rktestWatched = true;
+            ["drawArrays", "drawElements"].forEach(function (name) {
+                var draw = context[name];
+                context[name] = function () {
+                    if (!drawn) {
+                        drawn = true;
+                        %s
+                    }
+                    return draw.apply(this, arguments);
+                };
+            });
+        }
+        return context;
+    };
+})();""" % then
+
+
 CHROMIUM = os.environ.get("RASTERKIT_CHROMIUM", "chromium")
 REQUIRED_TOOLS = (CHROMIUM, "chromedriver")
 
