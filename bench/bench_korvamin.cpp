@@ -1,5 +1,5 @@
 // The demo's whole frame against the null GL (or the recording GL): its own CPU cost.
-#include "korvamin/demo.h"
+#include "programs/korvamin/demo.h"
 
 #include <benchmark/benchmark.h>
 

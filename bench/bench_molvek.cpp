@@ -1,8 +1,8 @@
 // The word game's whole frame and its letter-tile renderer against the null GL.
-#include "molvek/frame.h"
-#include "molvek/maps.h"
-#include "molvek/tiles.h"
-#include "molvek/wordlist.h"
+#include "programs/molvek/frame.h"
+#include "programs/molvek/maps.h"
+#include "programs/molvek/tiles.h"
+#include "programs/molvek/wordlist.h"
 #include "rasterkit/glyph.h"
 
 #include <benchmark/benchmark.h>

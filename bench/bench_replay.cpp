@@ -1,10 +1,10 @@
 // The floor program's own CPU cost: replaying a captured frame from its array into the null GL.
 //
-// glut_min submits a program's frame from an array of recorded calls; this is what that costs
+// floor_program submits a program's frame from an array of recorded calls; this is what that costs
 // it per frame before any driver work, to set beside the program's own display. The streams
 // come from RASTERKIT_BENCH_STREAMS, a list of NAME=FILE separated by colons (frame_bench.py
 // sets it after capturing); without it a small built-in frame of one quad and one point runs.
-#include "bench/gl_stream.h"
+#include "bench/stream_file.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

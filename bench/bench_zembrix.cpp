@@ -1,10 +1,10 @@
 // The pipes game's whole frame, its sprite and one pipe column against the null GL.
+#include "programs/zembrix/course.h"
+#include "programs/zembrix/frame.h"
+#include "programs/zembrix/pipe_maps.h"
+#include "programs/zembrix/player_texture.h"
 #include "rasterkit/grid.h"
 #include "rasterkit/image.h"
-#include "zembrix/course.h"
-#include "zembrix/frame.h"
-#include "zembrix/pipe_maps.h"
-#include "zembrix/player_texture.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

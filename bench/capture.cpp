@@ -1,10 +1,10 @@
-// Captures the GL call stream of one frame of a program into a file, for glut_min to replay.
+// Captures the GL call stream of one frame of a program into a file, for floor_program to replay.
 //
 // Usage: capture_<program> OUT [FRAMES]. Runs the program's init and its own preparation, then
 // FRAMES frames (0 by default) unrecorded, so that the game reaches the state to be measured,
 // and records the next frame. The program's own output goes to /dev/null. Built once per
 // program, with CAPTURE_PREPARE naming the preparation step when the program has one.
-#include "bench/stream_gl.h"
+#include "bench/recording_gl.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -53,7 +53,7 @@ def program_info(name):
 # stream replayed from an array; and (c) a frame of one quad and one point, the least drawing
 # that makes the driver set up its pipeline for both kinds of primitive.
 VARIANTS = ("program", "empty", "replay", "first")
-FIRST_STREAM = [  # op name, ints, floats; written in the format of bench/gl_stream.h
+FIRST_STREAM = [  # op name, ints, floats; written in the format of bench/stream_file.h
     ("Clear", (0x4100, 0, 0), (0, 0, 0)),
     ("Color3f", (0, 0, 0), (0, 0, 0)),
     ("Begin", (7, 0, 0), (0, 0, 0)),  # GL_QUADS
@@ -228,7 +228,7 @@ def capture_all(build, names, workdir):
 
 
 def gl_info(build, display):
-    out = subprocess.run([os.path.join(build, "bench", "glut_min"), "--info"],
+    out = subprocess.run([os.path.join(build, "bench", "floor_program"), "--info"],
                          env=display.env(), capture_output=True, text=True, timeout=30)
     return " | ".join(out.stdout.split("\n")[:3])
 
@@ -236,7 +236,7 @@ def gl_info(build, display):
 def variant_table(build, name, streams, first_streams):
     """argv, working directory and extra environment of each window of a program."""
     title, size, clear, continuous, frames, cwd = program_info(name)
-    base = [os.path.join(build, "bench", "glut_min"), "--title", title, "--size", str(size[0]),
+    base = [os.path.join(build, "bench", "floor_program"), "--title", title, "--size", str(size[0]),
             str(size[1]), "--clear"] + [str(c) for c in clear]
     program = [os.path.join(build, name, name)]
     program_cwd = os.path.join(build, cwd) if cwd else None

@@ -7,7 +7,7 @@ context and draws one triangle in plain JavaScript, and the floor page of the br
 (bench/floor_page.cpp: the canvas, Emscripten's runtime and one quad through the WebGL layer,
 built with the programs' own flags and started as the program pages start theirs).
 
-    scripts/web.sh --build && bash scripts/web-tools.sh
+    scripts/web.sh --build && bash scripts/npm-tools.sh
     /usr/bin/python3 bench/site_bench.py [--site build/web] [--floor DIR] [--rounds 15]
         [--lighthouse-runs 3] [--compare NAME=SITE ...] [--write-doc]
 
@@ -42,7 +42,7 @@ from rktest.waiting import poll  # noqa: E402
 
 PAGES = ["index.html", *(name + ".html" for name in programs.PROGRAMS)]
 PROGRAM_PAGES = [name + ".html" for name in programs.PROGRAMS]
-LIGHTHOUSE = programs.source_path("tools", "web", "node_modules", ".bin", "lighthouse")
+LIGHTHOUSE = programs.source_path("tools", "npm", "node_modules", ".bin", "lighthouse")
 FLOOR_FILES = ["floor_page.html", "floor_page.js", "floor_page.wasm"]
 TRIANGLE_PAGE, FLOOR_PAGE = "triangle.html", "floor_page.html"
 

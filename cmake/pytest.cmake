@@ -1,5 +1,10 @@
-# rasterkit_add_pytest: one CTest test per pytest module, run by pytest on Debian's interpreter
-# (Python3_EXECUTABLE) from the source tree, with the environment every Python test shares.
+# The pytest modules as CTest tests, one test per module, run by pytest on Debian's interpreter
+# (Python3_EXECUTABLE) from the source tree, with the environment every Python test shares
+# (RASTERKIT_TEST_ENVIRONMENT, set in tests/CMakeLists.txt).
+#
+#   rasterkit_add_pytests(LABEL [EXCLUDE module...] [options of rasterkit_add_pytest...])
+#       every test_*.py of the calling folder but the excluded ones, as LABEL.MODULE; a module
+#       added to the folder is picked up at the next build (CONFIGURE_DEPENDS)
 #
 #   rasterkit_add_pytest(MODULE LABEL
 #       [NAME test-name]             default LABEL.MODULE
@@ -8,17 +13,20 @@
 #       [PYTEST_ARGS args...]        before the module, e.g. -s
 #       [ENVIRONMENT VAR=value...]   added to RASTERKIT_TEST_ENVIRONMENT
 #       [FIXTURES_REQUIRED fixtures...])
-#
-# MODULE is a file name without .py in the calling folder. RASTERKIT_TEST_ENVIRONMENT (a list
-# of VAR=value, set in tests/CMakeLists.txt) is the shared environment.
-#
-#   rasterkit_pytest_elsewhere(MODULE REASON)
-#
-# records that a module of the calling folder runs in another build tree, for REASON.
-#
-# Both record the module in the global property RASTERKIT_PYTEST_MODULES, which
-# rasterkit_write_pytest_registry writes to a file for the check that every test_*.py under
-# tests/ is registered (tests/support/test_registered.py).
+#       one module (MODULE is a file name without .py in the calling folder)
+
+function(rasterkit_add_pytests label)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "EXCLUDE")
+    file(GLOB modules CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+        ${CMAKE_CURRENT_SOURCE_DIR}/test_*.py)
+    list(SORT modules)
+    foreach(file IN LISTS modules)
+        string(REGEX REPLACE "[.]py$" "" module ${file})
+        if(NOT module IN_LIST arg_EXCLUDE)
+            rasterkit_add_pytest(${module} ${label} ${arg_UNPARSED_ARGUMENTS})
+        endif()
+    endforeach()
+endfunction()
 
 function(rasterkit_add_pytest module label)
     cmake_parse_arguments(PARSE_ARGV 2 arg "" "NAME;SELECT;TIMEOUT"
@@ -51,18 +59,4 @@ function(rasterkit_add_pytest module label)
     if(arg_FIXTURES_REQUIRED)
         set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${arg_FIXTURES_REQUIRED}")
     endif()
-    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${path})
-    set_property(GLOBAL APPEND PROPERTY RASTERKIT_PYTEST_MODULES "${relative} ${name}")
-endfunction()
-
-function(rasterkit_pytest_elsewhere module reason)
-    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${module}.py)
-    set_property(GLOBAL APPEND PROPERTY RASTERKIT_PYTEST_MODULES "${relative} -- ${reason}")
-endfunction()
-
-# Writes the registered modules, one "path test-name" or "path -- reason" a line, to file.
-function(rasterkit_write_pytest_registry file)
-    get_property(modules GLOBAL PROPERTY RASTERKIT_PYTEST_MODULES)
-    list(JOIN modules "\n" content)
-    file(CONFIGURE OUTPUT ${file} CONTENT "${content}\n" @ONLY)
 endfunction()

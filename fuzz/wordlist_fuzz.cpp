@@ -12,7 +12,7 @@
 // holds no read at all), taken up to five characters and up to the first newline, carriage
 // return or NUL. Before each call word is filled with garbage, so a result that is not fully
 // written by the reader, or that keeps characters of an earlier, longer line, is caught.
-#include "molvek/wordlist.h"
+#include "programs/molvek/wordlist.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -50,7 +50,9 @@ root=$(mktemp -d "$work/rasterkit-$release.XXXXXX")
 chmod 755 "$root"
 runner=
 
-# Every process whose root directory or working directory is inside the root.
+# Every process whose root directory or working directory is inside the root. Like cleanup, it
+# runs from the trap below, which shellcheck does not follow.
+# shellcheck disable=SC2317
 users() {
     local proc dir
     for proc in /proc/[0-9]*; do
@@ -64,13 +66,14 @@ users() {
     done
 }
 
+# shellcheck disable=SC2317
 cleanup() {
-    local status=$? round pids
+    local status=$? pids
     trap - EXIT INT TERM
     # Ending the runner ends its process namespace, and every process in it with it.
     [ -z "$runner" ] || kill "$runner" 2>/dev/null || true
     [ -z "$runner" ] || wait "$runner" 2>/dev/null || true
-    for round in 1 2 3 4 5; do
+    for _ in 1 2 3 4 5; do
         pids=$(users)
         [ -n "$pids" ] || break
         # shellcheck disable=SC2086 # a list of process ids
@@ -134,6 +137,7 @@ fi
 # and a /dev of its own (the host's device nodes that programs use, a pts instance and a shm of
 # its own) over the root's, the .deb cache on the root's apt archives, and becomes the test
 # command in the root. /proc is the namespace's own.
+# shellcheck disable=SC2016 # expanded by the shell that runs it, in the root
 inside='set -e
 root=$1 cache=$2
 shift 2

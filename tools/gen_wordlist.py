@@ -33,7 +33,7 @@ def five_letter_words(path):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("out", nargs="?", default="molvek/wordlist.txt")
+    ap.add_argument("out", nargs="?", default="programs/molvek/wordlist.txt")
     ap.add_argument("--huge", default="/usr/share/dict/american-english-huge")
     ap.add_argument("--insane", default="/usr/share/dict/american-english-insane")
     ap.add_argument("--count", type=int, default=14856, help="lines the list must hold")

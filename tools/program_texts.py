@@ -9,7 +9,7 @@ It writes, for each program NAME:
   README.md                       the table of programs and the list of how to play, between
                                   the markers <!-- programs:begin ... --> and <!-- play:begin
                                   ... --> and their :end
-  web/site/help/NAME.html         the page's instructions: play, then web_play (the whole file)
+  site/help/NAME.html         the page's instructions: play, then web_play (the whole file)
   packaging/man/NAME.6            the NAME line, and play between the lines .\\" play:begin and
                                   .\\" play:end
   packaging/desktop/...desktop    the Comment line
@@ -55,7 +55,7 @@ def wrap(text, width, indent=""):
 # --- renderings ------------------------------------------------------------------------------
 
 def help_page(row):
-    """web/site/help/NAME.html: a paragraph for each of play and web_play."""
+    """site/help/NAME.html: a paragraph for each of play and web_play."""
     out = []
     for paragraph in row["play"] + row.get("web_play", []):
         text = STRESS.sub(r"<strong>\1</strong>", html.escape(paragraph, quote=False))
@@ -147,7 +147,7 @@ def renderings(root=ROOT):
         desktop = f"packaging/desktop/{app}.desktop"
         metainfo = f"packaging/metainfo/{app}.metainfo.xml"
         summary = one_line(row["summary"])
-        out.append((f"web/site/help/{name}.html", lambda text, row=row: help_page(row)))
+        out.append((f"site/help/{name}.html", lambda text, row=row: help_page(row)))
         out.append((man, lambda text, row=row, man=man, summary=summary: replace_between(
             replace_line(text, r"^\S+ \\- .*$",
                          f"{row['name']} \\- {roff_escape(summary[0].lower() + summary[1:])}",

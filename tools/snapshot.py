@@ -12,7 +12,7 @@ PROGRAM is molvek, zembrix or korvamin. Each STEP is one of
 The picture is taken --settle seconds after the last step.
 
 molvek reads wordlist.txt from its working directory. By default it runs in a scratch
-directory holding a copy of the bundled list (molvek/wordlist.txt); --secret WORD runs it with
+directory holding a copy of the bundled list (programs/molvek/wordlist.txt); --secret WORD runs it with
 a list of that one word instead, so that the secret word, and with it the picture, is fixed.
 
 It needs the test-support package rktest: run it with PYTHONPATH=tests/support. Examples,
@@ -135,7 +135,7 @@ def main():
                 with open(wordlist, "w") as f:
                     f.write(args.secret + "\n")
             else:
-                shutil.copyfile(os.path.join(ROOT, "molvek", "wordlist.txt"), wordlist)
+                shutil.copyfile(os.path.join(ROOT, "programs", "molvek", "wordlist.txt"), wordlist)
         snapshot(args.program, args.out, steps, binary=binary, cwd=cwd, settle=args.settle)
 
 

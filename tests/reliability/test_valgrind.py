@@ -23,8 +23,8 @@ from rktest.xserver import Display
 ERROR_EXIT = 99
 # valgrind runs the first frame in about 12 s; everything else waits at most this long.
 STEP_TIMEOUT = 120.0
-WORDLIST = programs.source_path("molvek", "wordlist.txt")
-SUPPRESSIONS = programs.source_path("tests", "sanitizer", "valgrind.supp")
+WORDLIST = programs.source_path("programs", "molvek", "wordlist.txt")
+SUPPRESSIONS = programs.source_path("tests", "reliability", "valgrind.supp")
 
 
 def exercise(prog, name):

@@ -20,9 +20,9 @@ Modules:
   clock     the frozen second of the tests (FROZEN) and its libfaketime form
   colours   the programs' colours as sets of the bytes a framebuffer may hold
   native    native windows captured for comparison (korvamin's frame, molvek after keys)
-  swaps     a program's frames counted by its buffer swaps (bench/swap_counter.cpp)
+  swaps     a program's frames counted by its buffer swaps (tests/support/swap_counter.cpp)
   site      the built site whole: its precache list, its cache filled, a visit then offline
-  firefox   Firefox ESR under Xvfb through tools/web/firefox.mjs
+  firefox   Firefox ESR under Xvfb through tools/npm/firefox.mjs
   plugin    pytest fixtures (display, program); tests/conftest.py loads them
 
 The package is found through PYTHONPATH=tests/support (set by CTest, the scripts and pytest's

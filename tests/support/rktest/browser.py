@@ -76,7 +76,7 @@ MOLVEK_WORDS = [
 
 # A phone's screen in CSS pixels (Browser.phone).
 PHONE = (390, 844)
-# axe-core, of the pinned web tools (scripts/web-tools.sh).
+# axe-core, of the pinned web tools (scripts/npm-tools.sh).
 AXE = programs.source_path("tools", "web", "node_modules", "axe-core", "axe.min.js")
 
 
@@ -164,7 +164,7 @@ STEPPED_FRAMES = """(function () {
 
 def clock_script(seconds, per_load=0):
     """A page script that makes Date report `seconds` since the epoch, frozen: run before the
-    page's own scripts (Browser.fix_clock, and the Firefox driver of tools/web). With
+    page's own scripts (Browser.fix_clock, and the Firefox driver of tools/npm). With
     `per_load`, each page loaded after the first in the same tab (counted in its session
     storage) reports that many seconds more than the one before it."""
     return """(function () {
@@ -319,7 +319,7 @@ class Driven:
             raise RuntimeError(f"the page was not shown in {timeout} s")
 
     def axe_violations(self):
-        """The accessibility rules that axe-core (tools/web's) finds the page to break, each
+        """The accessibility rules that axe-core (tools/npm's) finds the page to break, each
         as [rule, [the elements that break it]]."""
         with open(AXE, encoding="utf-8") as axe:
             self.driver.execute_script(axe.read())

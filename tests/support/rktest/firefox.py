@@ -1,6 +1,6 @@
 """Firefox ESR as the browser tests drive it: under Xvfb (headless Firefox has no WebGL here),
-over WebDriver BiDi through puppeteer-core (tools/web/firefox.mjs, with the npm tools that
-scripts/web-tools.sh installs).
+over WebDriver BiDi through puppeteer-core (tools/npm/firefox.mjs, with the npm tools that
+scripts/npm-tools.sh installs).
 
     from rktest.firefox import firefox_job, firefox_page, firefox_run
     terminal, canvas = firefox_page(display, site.url("molvek.html"), ["t", "Enter"], clock=s)
@@ -27,7 +27,7 @@ PUPPETEER = programs.source_path("tools", "web", "node_modules", "puppeteer-core
 
 
 def firefox_job(display, url, keys=(), frames=1, clock=None, preload="", report=None):
-    """The job of tools/web/firefox.mjs for `url` and the environment it runs in on the X
+    """The job of tools/npm/firefox.mjs for `url` and the environment it runs in on the X
     display."""
     require_tools("node", FIREFOX, PUPPETEER)
     job = {"firefox": subprocess.run(["sh", "-c", f"command -v {FIREFOX}"], capture_output=True,
@@ -39,7 +39,7 @@ def firefox_job(display, url, keys=(), frames=1, clock=None, preload="", report=
 
 
 def firefox_run(display, url, keys=(), frames=1, clock=None, preload="", report=None):
-    """Runs tools/web/firefox.mjs on `url` on the X display (frames 0: a page without a
+    """Runs tools/npm/firefox.mjs on `url` on the X display (frames 0: a page without a
     program), with `preload` run before the page's scripts; returns its result: the terminal's
     text after each key press, the canvas (PNG as base64), the console's errors and the value
     of the expression `report` at the end."""
@@ -51,7 +51,7 @@ def firefox_run(display, url, keys=(), frames=1, clock=None, preload="", report=
 
 
 def firefox_page(display, url, keys=(), frames=1, clock=None):
-    """Runs tools/web/firefox.mjs on `url` on the X display; returns (the terminal's text after
+    """Runs tools/npm/firefox.mjs on `url` on the X display; returns (the terminal's text after
     each key press, the canvas as a PIL image in RGB)."""
     result = firefox_run(display, url, keys, frames, clock)
     assert result["errors"] == [], "errors in Firefox's console"

@@ -13,7 +13,7 @@ import os
 
 # What the scripts read besides their RASTERKIT_ variables: the packages' timestamp
 # (package.sh), the server's port and Node.js's module path (web.sh), the tools' cache
-# (web-tools.sh), the X display (run.sh) and CI (test-release.sh passes it on).
+# (npm-tools.sh), the X display (run.sh) and CI (test-release.sh passes it on).
 SCRIPT_VARIABLES = ("SOURCE_DATE_EPOCH", "PORT", "NODE_PATH", "XDG_CACHE_HOME", "DISPLAY", "CI")
 
 

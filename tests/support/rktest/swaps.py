@@ -6,7 +6,7 @@
     swaps.count()               # the swaps so far, at any moment
     swaps.close()
 
-The counter is bench/swap_counter.cpp, an LD_PRELOAD library that wraps glutSwapBuffers and
+The counter is tests/support/swap_counter.cpp, an LD_PRELOAD library that wraps glutSwapBuffers and
 keeps the count, the first and the latest swap's CLOCK_MONOTONIC time in a 24-byte file mapped
 into memory (RASTERKIT_SWAP_FILE); it is RASTERKIT_SWAP_COUNTER (set by CTest), or the
 benchmarks' build of it in RASTERKIT_BIN_DIR. rktest.process.Program(count_swaps=True) and

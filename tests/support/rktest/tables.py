@@ -1,7 +1,7 @@
 """Tables read back from the sources: generated C++ integer tables and the GL entry points.
 
     from rktest import tables
-    tables.cpp_table("korvamin/logo.cpp", "logo")     # [r, g, b, r, g, b, ...]
+    tables.cpp_table("programs/korvamin/logo.cpp", "logo")     # [r, g, b, r, g, b, ...]
     tables.rgb_rows(values, 96)                        # rows of (r, g, b) tuples
     tables.gl_ops()["Clear"]                           # op number of glClear in streams
 

@@ -1,0 +1,21 @@
+// zembrix: the side-scrolling pipes game.
+#include "programs/zembrix/course.h"
+#include "programs/zembrix/frame.h"
+#include "programs/zembrix/settings.h"
+#include "programs/zembrix/window_icon.h"
+#include "rasterkit/startup.h"
+
+#include <GL/glut.h>
+#include <cstdlib>
+#include <ctime>
+
+int main(int argc, char** argv) {
+    // Seeded first: the course takes the seeded sequence from its start.
+    srand(static_cast<unsigned int>(time(nullptr)));
+    rasterkit::openWindow(&argc, argv, "zembrix", windowWidth, windowHeight, zembrixWindowIcon);
+    init();
+    generatePipes();
+    rasterkit::registerCallbacks(display);
+    glutMainLoop();
+    return 0;
+}

@@ -1,0 +1,507 @@
+# The page of a program on the toolkit in the browser build (emcmake): rasterkit_add_web_page,
+# and the installable app of a directory of pages: rasterkit_add_web_app.
+#
+# Both are defined wherever the toolkit is configured under Emscripten: in this repository, in
+# a project that adds this repository or the development package's copy of it (/usr/src/
+# rasterkit) with add_subdirectory, and in one that finds the package with find_package. The
+# page is the one every program of ours has: the canvas at the window's size, fitted to the
+# browser's window at a crisp scale, touches kept from scrolling and zooming, the keys given
+# to the program, the title, the heading and the instructions.
+
+# The files that every page loads, written beside each page (the icon); a global property, so
+# that the function sees it from any directory that calls it. The style sheet and the shared
+# scripts are written into each page instead (RASTERKIT_WEB_PAGE_INLINE), so that the page's
+# own work before the program's first frame waits for no file.
+set_property(GLOBAL PROPERTY RASTERKIT_WEB_PAGE_FILES favicon.svg)
+set_property(GLOBAL PROPERTY RASTERKIT_WEB_PAGE_INLINE site.css page.js terminal.js pointer.js)
+# The WebGL and key layers of web/ and the JavaScript libraries linked with them (Emscripten's
+# --js-library): what the browser build links in place of the real GL stack, listed once for
+# rasterkit/web/CMakeLists.txt and for the development package's copy of the sources.
+set_property(GLOBAL PROPERTY RASTERKIT_WEB_LAYER_SOURCES webgl.cpp keys.cpp)
+set_property(GLOBAL PROPERTY RASTERKIT_WEB_LAYER_HEADERS webgl.h keys.h)
+set_property(GLOBAL PROPERTY RASTERKIT_WEB_LAYER_LIBRARIES glut_frames.js glut_keys.js)
+# The background of the pages (site.css), which an installed app's window starts with.
+set_property(GLOBAL PROPERTY RASTERKIT_WEB_BACKGROUND "#202020")
+
+# _rasterkit_web_hash(text out): out = the CSP source of text's SHA-256 digest,
+# 'sha256-BASE64'. CMake gives the digest in hex; this turns it into base64, three bytes (six
+# hex digits) at a time.
+function(_rasterkit_web_hash text out)
+    string(SHA256 hex "${text}")
+    set(alphabet "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
+    set(encoded "")
+    foreach(at RANGE 0 63 6)
+        string(SUBSTRING "${hex}" ${at} 6 group)
+        string(LENGTH "${group}" digits)
+        math(EXPR bits "${digits} * 4")
+        math(EXPR value "0x${group}")
+        # Padded with zero bits to whole six-bit characters; the missing ones are '='.
+        math(EXPR chars "(${bits} + 5) / 6")
+        math(EXPR value "${value} << (${chars} * 6 - ${bits})")
+        math(EXPR last "${chars} - 1")
+        foreach(i RANGE ${last})
+            math(EXPR index "(${value} >> ((${last} - ${i}) * 6)) & 63")
+            string(SUBSTRING "${alphabet}" ${index} 1 char)
+            string(APPEND encoded "${char}")
+        endforeach()
+        if(chars LESS 4)
+            math(EXPR pad "4 - ${chars}")
+            string(REPEAT "=" ${pad} padding)
+            string(APPEND encoded "${padding}")
+        endif()
+    endforeach()
+    set(${out} "'sha256-${encoded}'" PARENT_SCOPE)
+endfunction()
+
+# _rasterkit_web_inline_hashes(html tag out): out = the hashes of the contents of every
+# <TAG ...>...</TAG> of html that is inline (a <script src=...> is not), one after another with
+# a space before each.
+function(_rasterkit_web_inline_hashes html tag out)
+    set(hashes "")
+    set(rest "${html}")
+    while(TRUE)
+        string(FIND "${rest}" "<${tag}" start)
+        if(start EQUAL -1)
+            break()
+        endif()
+        string(SUBSTRING "${rest}" ${start} -1 rest)
+        string(FIND "${rest}" ">" open)
+        math(EXPR open "${open} + 1")
+        string(SUBSTRING "${rest}" 0 ${open} startTag)
+        string(SUBSTRING "${rest}" ${open} -1 rest)
+        if(NOT startTag MATCHES "^<${tag}[ >]")
+            continue()
+        endif()
+        string(FIND "${rest}" "</${tag}>" end)
+        if(end EQUAL -1)
+            message(FATAL_ERROR "rasterkit_write_web_html: ${startTag} without its end tag")
+        endif()
+        string(SUBSTRING "${rest}" 0 ${end} content)
+        string(SUBSTRING "${rest}" ${end} -1 rest)
+        if(NOT startTag MATCHES " src=")
+            _rasterkit_web_hash("${content}" hash)
+            string(APPEND hashes " ${hash}")
+        endif()
+    endwhile()
+    set(${out} "${hashes}" PARENT_SCOPE)
+endfunction()
+
+# `text` written into `out` as it stands in a page as text, also inside an attribute's double
+# quotes: the characters that HTML gives a meaning there as character references.
+function(rasterkit_web_html_text out text)
+    string(REPLACE "&" "&amp;" text "${text}")
+    string(REPLACE "<" "&lt;" text "${text}")
+    string(REPLACE ">" "&gt;" text "${text}")
+    string(REPLACE "\"" "&quot;" text "${text}")
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# `text` written into `out` as the inside of a JSON string: the backslash, the double quote and
+# the line and tab controls escaped.
+function(rasterkit_web_json_text out text)
+    string(REPLACE "\\" "\\\\" text "${text}")
+    string(REPLACE "\"" "\\\"" text "${text}")
+    string(REPLACE "\n" "\\n" text "${text}")
+    string(REPLACE "\r" "\\r" text "${text}")
+    string(REPLACE "\t" "\\t" text "${text}")
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# rasterkit_write_web_html(OUTPUT file TEMPLATE file): writes the page of TEMPLATE, configured
+# with @VAR@ from the caller's variables (and @pageStyle@, the site's style sheet), with its
+# Content-Security-Policy meta tag right after <meta charset>: the policy above, with each
+# inline script and style sheet of the page allowed by its SHA-256 digest, so that the browser
+# runs those and no other. The file is written only when its text changes.
+function(rasterkit_write_web_html)
+    cmake_parse_arguments(PARSE_ARGV 0 arg "" "OUTPUT;TEMPLATE" "")
+    set(site ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../page)
+    file(READ ${site}/site.css pageStyle)
+    file(READ ${arg_TEMPLATE} template)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${arg_TEMPLATE}
+        ${site}/site.css)
+    string(CONFIGURE "${template}" html @ONLY)
+    _rasterkit_web_inline_hashes("${html}" script scripts)
+    _rasterkit_web_inline_hashes("${html}" style styles)
+    # 'wasm-unsafe-eval' lets the browser compile the program's WebAssembly; nothing
+    # evaluates JavaScript from text. frame-ancestors is left to the server's header, as a
+    # meta tag's is ignored.
+    set(policy "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'${scripts}; \
+style-src 'self'${styles}; img-src 'self' data:; object-src 'none'; base-uri 'none'")
+    set(charset "<meta charset=\"utf-8\">")
+    string(FIND "${html}" "${charset}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "rasterkit_write_web_html: ${arg_TEMPLATE} has no ${charset}")
+    endif()
+    string(REPLACE "${charset}" "${charset}
+<meta http-equiv=\"Content-Security-Policy\" content=\"${policy}\">" html "${html}")
+    file(CONFIGURE OUTPUT ${arg_OUTPUT} CONTENT "@html@" @ONLY)
+endfunction()
+
+# The HTML file named by option `option` of `function`, read into `out`: relative to the
+# calling directory; a file that does not exist stops the configuration. The configuration
+# runs again when the file changes.
+function(rasterkit_web_read_html function option file out)
+    cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    if(NOT EXISTS ${file} OR IS_DIRECTORY ${file})
+        message(FATAL_ERROR "${function}: the ${option} file ${file} does not exist")
+    endif()
+    file(READ ${file} html)
+    string(STRIP "${html}" html)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+    set(${out} "${html}" PARENT_SCOPE)
+endfunction()
+
+# Stops the configuration when a call of `function` had words that are no option of it or an
+# option without its value.
+function(rasterkit_web_check_arguments function)
+    if(arg_UNPARSED_ARGUMENTS)
+        list(JOIN arg_UNPARSED_ARGUMENTS " " words)
+        message(FATAL_ERROR "${function}: unknown option or extra value: ${words}")
+    endif()
+    if(arg_KEYWORDS_MISSING_VALUES)
+        list(JOIN arg_KEYWORDS_MISSING_VALUES " " words)
+        message(FATAL_ERROR "${function}: no value given for ${words}")
+    endif()
+endfunction()
+
+# Stops the configuration unless `icon`, named by option `option` of `function`, is a square
+# PNG file; the output of a custom command of the calling directory is checked when it is built.
+function(rasterkit_web_check_icon function option icon)
+    get_source_file_property(generated ${icon} GENERATED)
+    if(generated)
+        return()
+    endif()
+    if(NOT EXISTS ${icon} OR IS_DIRECTORY ${icon})
+        message(FATAL_ERROR "${function}: the ${option} file ${icon} does not exist")
+    endif()
+    file(READ ${icon} header LIMIT 24 HEX)
+    string(SUBSTRING "${header}" 0 16 signature)
+    if(NOT signature STREQUAL "89504e470d0a1a0a")
+        message(FATAL_ERROR "${function}: the ${option} file ${icon} is not a PNG file")
+    endif()
+    string(SUBSTRING "${header}" 32 8 width)
+    string(SUBSTRING "${header}" 40 8 height)
+    if(NOT width STREQUAL height)
+        message(FATAL_ERROR "${function}: the ${option} file ${icon} is not square")
+    endif()
+endfunction()
+
+# The HTML for the head of every page of an app: the theme colour, the manifest and its icon,
+# and the service worker's registration once the page has loaded (so that its precaching does
+# not compete with the program's first frame).
+function(rasterkit_web_app_head out)
+    get_property(background GLOBAL PROPERTY RASTERKIT_WEB_BACKGROUND)
+    set(${out} "<meta name=\"theme-color\" content=\"${background}\">
+<link rel=\"manifest\" href=\"site.webmanifest\">
+<link rel=\"apple-touch-icon\" href=\"icon-192.png\">
+<script>if (\"serviceWorker\" in navigator) addEventListener(\"load\", function () { navigator.serviceWorker.register(\"sw.js\"); });</script>"
+        PARENT_SCOPE)
+endfunction()
+
+# rasterkit_add_web_app(DIRECTORY dir NAME name START page ICON png FILES file...
+#     [SHORT_NAME name] [DESCRIPTION text] [DEPENDS dependency...] [COMPRESS])
+# makes the pages of DIRECTORY an app that a browser installs and that works offline after one
+# visit: the web app manifest site.webmanifest (NAME, SHORT_NAME (default NAME), DESCRIPTION,
+# START as its start page, standalone display), its icons icon-192.png and icon-512.png, and the
+# maskable icon-maskable-192.png and icon-maskable-512.png (the picture at half the size on the
+# pages' background, inside the circle that every mask leaves visible), resampled from the
+# square PNG file ICON (a file, or the output of a custom command of the calling directory) by
+# rasterkit/page/app_icon.cpp, and the service worker sw.js, whose cache holds FILES, the manifest and the icons
+# (names relative to DIRECTORY), written once they are built (DEPENDS: the targets and files
+# they come from). COMPRESS also writes every file compressed beside itself (NAME.gz,
+# NAME.br). The pages register the worker with the head of rasterkit_web_app_head. One app per
+# directory.
+function(rasterkit_add_web_app)
+    set(function rasterkit_add_web_app)
+    cmake_parse_arguments(PARSE_ARGV 0 arg "COMPRESS"
+        "DIRECTORY;NAME;SHORT_NAME;DESCRIPTION;START;ICON" "FILES;DEPENDS")
+    rasterkit_web_check_arguments(${function})
+    foreach(required IN ITEMS DIRECTORY NAME START ICON FILES)
+        if(NOT arg_${required})
+            message(FATAL_ERROR "${function}: ${required} is required")
+        endif()
+    endforeach()
+    set(site ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../page)
+    set(dir ${arg_DIRECTORY})
+    get_property(taken GLOBAL PROPERTY RASTERKIT_WEB_APP_DIRECTORIES)
+    if(dir IN_LIST taken)
+        message(FATAL_ERROR "${function}: ${dir} already has an app (one app per directory)")
+    endif()
+    set_property(GLOBAL APPEND PROPERTY RASTERKIT_WEB_APP_DIRECTORIES ${dir})
+
+    set(icon ${arg_ICON})
+    cmake_path(ABSOLUTE_PATH icon BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    rasterkit_web_check_icon(${function} ICON ${icon})
+
+    # The icon scaler, built once per build tree for this machine with its own compiler and
+    # libpng (everything else of the build is compiled by Emscripten).
+    find_program(RASTERKIT_HOST_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH)
+    find_path(RASTERKIT_HOST_PNG_INCLUDE png.h PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH)
+    if(NOT RASTERKIT_HOST_CXX OR NOT RASTERKIT_HOST_PNG_INCLUDE)
+        message(FATAL_ERROR "${function}: ICON needs a C++ compiler and libpng's headers for "
+            "this machine (Debian: apt-get install g++ libpng-dev)")
+    endif()
+    set(scaler ${CMAKE_BINARY_DIR}/rasterkit-app-icon/app_icon)
+    if(NOT EXISTS ${scaler} OR ${site}/app_icon.cpp IS_NEWER_THAN ${scaler}
+            OR ${site}/icon_picture.cpp IS_NEWER_THAN ${scaler})
+        file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/rasterkit-app-icon)
+        execute_process(COMMAND ${RASTERKIT_HOST_CXX} -std=c++17 -O1 ${site}/app_icon.cpp
+            ${site}/icon_picture.cpp -lpng -o ${scaler} RESULT_VARIABLE failed ERROR_VARIABLE errors)
+        if(failed)
+            message(FATAL_ERROR "${function}: building the icon scaler failed:\n${errors}")
+        endif()
+    endif()
+    # For any use, and maskable: the picture at half the size on the pages' background.
+    get_property(background GLOBAL PROPERTY RASTERKIT_WEB_BACKGROUND)
+    string(SUBSTRING ${background} 1 -1 ground)
+    set(icons)
+    set(iconNames)
+    foreach(size IN ITEMS 192 512)
+        foreach(kind IN ITEMS any maskable)
+            set(name icon-${size}.png)
+            set(colour)
+            if(kind STREQUAL "maskable")
+                set(name icon-maskable-${size}.png)
+                set(colour ${ground})
+            endif()
+            add_custom_command(OUTPUT ${dir}/${name}
+                COMMAND ${scaler} ${icon} ${dir}/${name} ${size} ${colour}
+                DEPENDS ${icon} ${site}/app_icon.cpp ${site}/icon_picture.cpp
+                COMMENT "Drawing the ${size}-pixel app icon (${kind})"
+                VERBATIM)
+            list(APPEND icons ${dir}/${name})
+            list(APPEND iconNames ${name})
+        endforeach()
+    endforeach()
+
+    # The manifest's strings, written as JSON strings whatever characters they hold.
+    rasterkit_web_json_text(appName "${arg_NAME}")
+    set(appShortName "${appName}")
+    if(arg_SHORT_NAME)
+        rasterkit_web_json_text(appShortName "${arg_SHORT_NAME}")
+    endif()
+    rasterkit_web_json_text(appDescription "${arg_DESCRIPTION}")
+    rasterkit_web_json_text(appStart "${arg_START}")
+    get_property(appBackground GLOBAL PROPERTY RASTERKIT_WEB_BACKGROUND)
+    configure_file(${site}/site.webmanifest.in ${dir}/site.webmanifest @ONLY)
+
+    # The service worker, once every file is built: its cache is named after their contents.
+    set(files ${arg_FILES} site.webmanifest ${iconNames})
+    list(JOIN files "," fileList)
+    set(compress)
+    if(arg_COMPRESS)
+        find_program(GZIP_EXECUTABLE gzip REQUIRED)
+        find_program(BROTLI_EXECUTABLE brotli REQUIRED)
+        set(compress -DCOMPRESS=ON -DGZIP=${GZIP_EXECUTABLE} -DBROTLI=${BROTLI_EXECUTABLE})
+    endif()
+    string(MD5 name "${dir}")
+    set(stamp ${CMAKE_CURRENT_BINARY_DIR}/rasterkit-app-${name}.stamp)
+    add_custom_command(OUTPUT ${stamp}
+        COMMAND ${CMAKE_COMMAND} -DSITE=${dir} -DFILES=${fileList} -DTEMPLATE=${site}/sw.js.in
+            ${compress} -P ${site}/finish_site.cmake
+        COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+        DEPENDS ${arg_DEPENDS} ${icons} ${site}/sw.js.in ${site}/finish_site.cmake
+        COMMENT "Writing the service worker of ${dir}"
+        VERBATIM)
+    add_custom_target(rasterkit_app_${name} ALL DEPENDS ${stamp})
+endfunction()
+
+# rasterkit_add_web_page(TARGET target WIDTH width HEIGHT height
+#     [TITLE title] [HEADING text] [LABEL name] [DESCRIPTION text] [HELP file] [CONTROLS file]
+#     [HEAD file] [INDEX_LINK] [TERMINAL_ROWS rows [TERMINAL_SUMMARY text]] [SCRIPTS script...]
+#     [TOUCH keyboard | TOUCH hold key] [PRELOAD file...] [ICON png] [APP_ICON png])
+# writes TARGET.html, with the shared style sheet and scripts in it, and the shared icon
+# beside the target's .js and .wasm (its
+# RUNTIME_OUTPUT_DIRECTORY, or its build directory). WIDTH and HEIGHT are the program's window
+# size; TITLE, the window's title, is the page's title and heading (default: the target's
+# name); HEADING another heading; LABEL the canvas's accessible name (default: the title);
+# DESCRIPTION the page's meta description (default: the title). The options that take HTML
+# take a file of it (relative to the calling directory): HELP the instructions beside the
+# canvas, CONTROLS what stands with the canvas (buttons with data-key), HEAD more of the
+# page's head. INDEX_LINK links the page to index.html. TERMINAL_ROWS shows the program's
+# standard output in a panel of that many rows (otherwise it is dropped), behind a closed
+# disclosure saying TERMINAL_SUMMARY when given; SCRIPTS are scripts in the same directory that
+# the page loads before it starts its input (rasterkitStart). TOUCH says what a finger or the
+# mouse does on the canvas (rasterkit/page/pointer.js): keyboard, a tap on a key that the program draws types its letter, as
+# a script of SCRIPTS lays the keys out (rasterkitKeyboard); hold, the key (named as a button's
+# data-key names it: a letter, enter or erase) is held while a finger or the mouse button is
+# down; without TOUCH, nothing. ICON is the page's favicon, a PNG file beside the page
+# (default: the shared favicon.svg). The page has the browser fetch the program's .js and .wasm
+# from the start, and the files named by PRELOAD (such as Emscripten's .data) and SCRIPTS,
+# rather than one after another once its script has run. APP_ICON, a square PNG file, makes the directory the
+# page's app (rasterkit_add_web_app): installable, with icons from that picture, and offline
+# once visited. An unknown option, an option without its value and a file that does not exist
+# stop the configuration.
+#
+# Debian's Emscripten runs its JS optimizer on Node.js with Debian's acorn, which only
+# Debian's own Node.js finds by itself: the target is linked with /usr/share/nodejs on
+# NODE_PATH wherever Debian's acorn is there, whichever Node.js comes first on PATH.
+function(rasterkit_add_web_page)
+    set(function rasterkit_add_web_page)
+    cmake_parse_arguments(PARSE_ARGV 0 arg "INDEX_LINK"
+        "TARGET;WIDTH;HEIGHT;TITLE;HEADING;LABEL;DESCRIPTION;HELP;TERMINAL_ROWS;TERMINAL_SUMMARY;CONTROLS;HEAD;ICON;APP_ICON"
+        "SCRIPTS;PRELOAD;TOUCH")
+    rasterkit_web_check_arguments(${function})
+    foreach(required IN ITEMS TARGET WIDTH HEIGHT)
+        if(NOT arg_${required})
+            message(FATAL_ERROR "${function}: ${required} is required")
+        endif()
+    endforeach()
+    if(NOT TARGET ${arg_TARGET})
+        message(FATAL_ERROR "${function}: TARGET ${arg_TARGET} is no target")
+    endif()
+    foreach(number IN ITEMS WIDTH HEIGHT TERMINAL_ROWS)
+        if(DEFINED arg_${number} AND NOT arg_${number} MATCHES "^[1-9][0-9]*$")
+            message(FATAL_ERROR "${function}: ${number} ${arg_${number}} is not a whole number of 1 or more")
+        endif()
+    endforeach()
+    set(site ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../page)
+
+    get_target_property(dir ${arg_TARGET} RUNTIME_OUTPUT_DIRECTORY)
+    if(NOT dir)
+        get_target_property(dir ${arg_TARGET} BINARY_DIR)
+    endif()
+    get_target_property(pageProgram ${arg_TARGET} OUTPUT_NAME)
+    if(NOT pageProgram)
+        set(pageProgram ${arg_TARGET})
+    endif()
+
+    find_path(RASTERKIT_DEBIAN_NODE_MODULES acorn/package.json PATHS /usr/share/nodejs
+        NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+    if(RASTERKIT_DEBIAN_NODE_MODULES)
+        set(nodePath ${RASTERKIT_DEBIAN_NODE_MODULES})
+        if(DEFINED ENV{NODE_PATH} AND NOT "$ENV{NODE_PATH}" STREQUAL "")
+            string(APPEND nodePath ":$ENV{NODE_PATH}")
+        endif()
+        set_property(TARGET ${arg_TARGET} PROPERTY CXX_LINKER_LAUNCHER
+            ${CMAKE_COMMAND} -E env NODE_PATH=${nodePath})
+    endif()
+
+    # The texts as given (the app's manifest takes them so), and as they stand in the page:
+    # as text, whatever characters HTML gives a meaning they hold.
+    set(title "${pageProgram}")
+    if(arg_TITLE)
+        set(title "${arg_TITLE}")
+    endif()
+    set(description "${title}")
+    if(arg_DESCRIPTION)
+        set(description "${arg_DESCRIPTION}")
+    endif()
+    rasterkit_web_html_text(pageTitle "${title}")
+    set(pageHeading "${pageTitle}")
+    if(arg_HEADING)
+        rasterkit_web_html_text(pageHeading "${arg_HEADING}")
+    endif()
+    set(pageLabel "${pageTitle}")
+    if(arg_LABEL)
+        rasterkit_web_html_text(pageLabel "${arg_LABEL}")
+    endif()
+    rasterkit_web_html_text(pageDescription "${description}")
+    set(pageWidth ${arg_WIDTH})
+    set(pageHeight ${arg_HEIGHT})
+    foreach(option IN ITEMS HELP CONTROLS HEAD)
+        set(page${option} "")
+        if(arg_${option})
+            rasterkit_web_read_html(${function} ${option} ${arg_${option}} page${option})
+        endif()
+    endforeach()
+    set(pageHelp "${pageHELP}")
+    set(pageControls "${pageCONTROLS}")
+    set(pageHead "${pageHEAD}")
+    if(arg_APP_ICON)
+        rasterkit_web_app_head(appHead)
+        string(PREPEND pageHead "${appHead}\n")
+    endif()
+    set(pageIcon "<link rel=\"icon\" href=\"favicon.svg\" type=\"image/svg+xml\">")
+    if(arg_ICON)
+        set(pageIcon "<link rel=\"icon\" href=\"${arg_ICON}\" type=\"image/png\">")
+    endif()
+    list(POP_FRONT arg_TOUCH touch touchKey)
+    if(touch STREQUAL "keyboard" AND NOT arg_TOUCH AND NOT touchKey)
+        set(pageTouch " data-touch=\"keyboard\"")
+    elseif(touch STREQUAL "hold" AND NOT arg_TOUCH AND touchKey MATCHES "^[a-z]+$")
+        set(pageTouch " data-touch=\"hold\" data-touch-key=\"${touchKey}\"")
+    elseif(touch)
+        message(FATAL_ERROR "${function}: TOUCH is keyboard or hold KEY (a key's "
+            "name), not ${touch} ${touchKey} ${arg_TOUCH}")
+    else()
+        set(pageTouch "")
+    endif()
+    set(pageIndexLink "")
+    if(arg_INDEX_LINK)
+        set(pageIndexLink " <a href=\"index.html\">All programs</a>")
+    endif()
+    set(pageScripts "")
+    foreach(script IN LISTS arg_SCRIPTS)
+        string(APPEND pageScripts "<script src=\"${script}\"></script>")
+    endforeach()
+    # The page creates the canvas's WebGL context as soon as the canvas is parsed, while the
+    # program's files are still arriving and its WebAssembly compiles, with the attributes
+    # Emscripten's GLUT asks for with the toolkit's display mode (GLUT_DOUBLE | GLUT_RGB: no
+    # alpha, depth, stencil or multisampling); glutCreateWindow then gets this context back
+    # instead of waiting for a new one, which the GPU process makes while the program loads.
+    # The program's script comes right after it, run by the parser before the rest of the
+    # page, which is shown in the program's first frame (program.html.in).
+    set(pageContext "{alpha: false, depth: false, stencil: false, antialias: false}")
+    set(pagePreload "<link rel=\"preload\" href=\"${pageProgram}.js\" as=\"script\">
+<link rel=\"preload\" href=\"${pageProgram}.wasm\" as=\"fetch\" type=\"application/wasm\" crossorigin>")
+    foreach(file IN LISTS arg_PRELOAD)
+        string(APPEND pagePreload "
+<link rel=\"preload\" href=\"${file}\" as=\"fetch\" crossorigin>")
+    endforeach()
+    foreach(script IN LISTS arg_SCRIPTS)
+        string(APPEND pagePreload "
+<link rel=\"preload\" href=\"${script}\" as=\"script\">")
+    endforeach()
+    set(pageTerminal "")
+    set(pageRows "")
+    if(arg_TERMINAL_ROWS)
+        set(pageRows "${arg_TERMINAL_ROWS}")
+        if(arg_TERMINAL_SUMMARY)
+            set(pageTerminal "<details class=\"panel\">
+<summary>${arg_TERMINAL_SUMMARY}</summary>
+<pre id=\"terminal\"></pre>
+</details>")
+        else()
+            set(pageTerminal "<section class=\"panel\" aria-label=\"Standard output\">
+<pre id=\"terminal\" tabindex=\"0\"></pre>
+</section>")
+        endif()
+    endif()
+
+    # The shared scripts, written into the page after its main part: they fit the canvas
+    # before the page is first shown, and set up the panel and the pointer.
+    set(pageCode "")
+    get_property(pageInline GLOBAL PROPERTY RASTERKIT_WEB_PAGE_INLINE)
+    foreach(file IN LISTS pageInline)
+        if(file MATCHES "[.]js$")
+            file(READ ${site}/${file} code)
+            string(APPEND pageCode "${code}")
+            set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${site}/${file})
+        endif()
+    endforeach()
+    rasterkit_write_web_html(TEMPLATE ${site}/program.html.in OUTPUT ${dir}/${pageProgram}.html)
+    # The program's own data package (--preload-file) gets an id made from its contents, not
+    # Emscripten's random one, so that every build of the same sources writes the same script:
+    # Emscripten runs the script below on the program's JavaScript before optimizing it.
+    if("${pageProgram}.data" IN_LIST arg_PRELOAD)
+        set(packageId ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/rasterkit_web_package_id.cmake)
+        target_link_options(${arg_TARGET} PRIVATE "SHELL:--js-transform \"${CMAKE_COMMAND} \
+-DDATA=${dir}/${pageProgram}.data -P ${packageId}\"")
+        set_property(TARGET ${arg_TARGET} APPEND PROPERTY LINK_DEPENDS ${packageId})
+    endif()
+    get_property(pageFiles GLOBAL PROPERTY RASTERKIT_WEB_PAGE_FILES)
+    foreach(file IN LISTS pageFiles)
+        configure_file(${site}/${file} ${dir}/${file} COPYONLY)
+    endforeach()
+
+    if(arg_APP_ICON)
+        cmake_path(ABSOLUTE_PATH arg_APP_ICON BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+        rasterkit_web_check_icon(${function} APP_ICON ${arg_APP_ICON})
+        rasterkit_add_web_app(DIRECTORY ${dir} NAME "${title}" DESCRIPTION "${description}"
+            START ${pageProgram}.html ICON ${arg_APP_ICON}
+            FILES ${pageProgram}.html ${pageProgram}.js ${pageProgram}.wasm ${pageFiles}
+                ${arg_ICON} ${arg_SCRIPTS} ${arg_PRELOAD}
+            DEPENDS ${arg_TARGET})
+    endif()
+endfunction()

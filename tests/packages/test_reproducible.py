@@ -1,0 +1,90 @@
+"""The package command writes reproducible packages: run a second time on the same sources, in
+another directory and later, it writes the same bytes as the run of package.debs, and every
+time recorded in a package is the time of the last commit (SOURCE_DATE_EPOCH)."""
+import io
+import os
+import shutil
+import subprocess
+import tarfile
+
+import pytest
+
+from rktest import packages as ps
+from rktest import digests
+from rktest.scripts import script_env
+
+PACKAGES = ("rasterkit-games", "librasterkit-dev")
+
+
+def arch():
+    return ps.run("dpkg", "--print-architecture", text=True).stdout.strip()
+
+
+def deb_name(name):
+    return f"{name}_{ps.VERSION}_{arch()}.deb"
+
+
+def git_dir():
+    """The git directory of the source tree (a worktree's own one included)."""
+    found = subprocess.run(["git", "-C", ps.SOURCE_DIR, "rev-parse", "--absolute-git-dir"],
+                           capture_output=True, text=True, timeout=60)
+    if found.returncode != 0:
+        pytest.skip("the sources are not a git checkout")
+    return found.stdout.strip()
+
+
+def commit_time():
+    return int(ps.run("git", "--git-dir", git_dir(), "log", "-1", "--format=%ct",
+                      text=True).stdout)
+
+
+@pytest.fixture(scope="module")
+def second_run(tmp_path_factory):
+    """The packages of a second run of the package command on a copy of the sources (what
+    package.debs built from), in another directory, with its own tree, started later."""
+    scratch = tmp_path_factory.mktemp("again")
+    # No blank in the path: the compiler flags name the directory.
+    copy = str(scratch / "another-checkout")
+    shutil.copytree(ps.SOURCE_DIR, copy, symlinks=True,
+                    ignore=lambda d, names: [n for n in names if n == ".git" or (
+                        d == ps.SOURCE_DIR and n.startswith("build"))])
+    out = str(scratch / "out")
+    env = script_env(RASTERKIT_NO_APT="1", RASTERKIT_PACKAGE_DIR=out, RASTERKIT_JOBS="4",
+                     GIT_DIR=git_dir())  # and no SOURCE_DATE_EPOCH
+    ps.run("bash", os.path.join(copy, "scripts", "package.sh"), cwd=copy, env=env)
+    return out
+
+
+@pytest.mark.parametrize("name", PACKAGES)
+def test_a_second_run_elsewhere_writes_the_same_bytes(second_run, name):
+    # The first differing offset, at once; diffoscope on the two packages shows what it is.
+    digests.assert_same_files(os.path.join(second_run, deb_name(name)),
+                              os.path.join(ps.PACKAGE_DIR, deb_name(name)), name)
+
+
+def ar_members(path):
+    """(name, modification time, data) of each member of an ar archive."""
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[:8] == b"!<arch>\n"
+    members, at = [], 8
+    while at < len(data):
+        header = data[at:at + 60]
+        size = int(header[48:58])
+        members.append((header[:16].decode().strip().rstrip("/"), int(header[16:28]),
+                        data[at + 60:at + 60 + size]))
+        at += 60 + size + size % 2
+    return members
+
+
+@pytest.mark.parametrize("name", PACKAGES)
+def test_every_time_in_the_package_is_the_last_commits(name):
+    epoch = commit_time()
+    members = ar_members(os.path.join(ps.PACKAGE_DIR, deb_name(name)))
+    assert [m[0] for m in members] == ["debian-binary", "control.tar.gz", "data.tar.gz"]
+    late = [(member, when) for member, when, _ in members if when != epoch]
+    for member, _, data in members[1:]:
+        with tarfile.open(fileobj=io.BytesIO(data)) as tar:
+            late += [(f"{member}:{info.name}", info.mtime) for info in tar.getmembers()
+                     if info.mtime != epoch]
+    assert late == [], f"times other than {epoch}"

@@ -1,0 +1,134 @@
+"""The example program, examples/panel_window.cpp: built with the rest of the tree, built on its
+own as another project would build it, against the toolkit installed into a scratch prefix,
+and built from the development package's documents against the unpacked package. Each runs
+under an Xvfb server of its own and must show its panel, caption, value bar and tile grid,
+move the grid with the pan keys and keep drawing while a key is held. The guide's first
+program is built as the guide says and must show what the guide says it draws."""
+import os
+import re
+
+import pytest
+
+from rktest import packages as ps
+
+BACKGROUND = (51, 102, 204)  # the clear colour (0.2, 0.4, 0.8)
+
+# The picture as (what, x0, y0, x1, y1, the colour or set of colours of the pixels x0..x1-1,
+# y0..y1-1): the 360 x 110 panel at (20, 20) in a 2-pixel frame, the caption in 3-pixel cells,
+# the value bar half full (the view is not panned), and the grid's first column of cells.
+PANEL = [
+    ("background above the panel", 0, 0, 400, 20, BACKGROUND),
+    ("background between the panel and the grid", 0, 130, 400, 162, BACKGROUND),
+    ("panel frame, left", 20, 20, 22, 130, ps.BLACK),
+    ("panel frame, top", 20, 20, 380, 22, ps.BLACK),
+    ("panel frame, right", 378, 20, 380, 130, ps.BLACK),
+    ("panel inside, above the caption", 22, 22, 378, 40, ps.WHITE),
+    ("caption", 40, 40, 256, 61, {ps.WHITE, ps.GLYPH}),
+    ("panel inside, right of the caption", 256, 40, 378, 90, ps.WHITE),
+    ("value bar, left edge", 40, 90, 41, 110, ps.BLACK),
+    ("value bar, the filled half", 41, 91, 199, 109, ps.WHITE),
+    ("value bar, the empty half", 200, 90, 360, 110, ps.BLACK),
+]
+GRID = [
+    ("background left of the grid", 0, 162, 120, 240, BACKGROUND),
+    ("grid, top-left cell", 122, 162, 158, 198, ps.WHITE),
+    ("grid, inset between the first two columns", 158, 162, 162, 238, BACKGROUND),
+    ("grid, top cell of the second column", 162, 162, 198, 198, ps.BLACK),
+    ("grid, bottom-left cell", 122, 202, 158, 238, ps.BLACK),
+]
+# Once the view has moved right by any number of pixels, the grid's left edge has left x 123.
+GRID_MOVED_RIGHT = [("background where the grid's left edge was", 120, 162, 124, 238, BACKGROUND)]
+# Once it has moved 10 pixels or more (5 frames of a held d, 2 pixels each), the left column
+# of cells has left x 122 to 131 as well.
+GRID_MOVED_FAR = [("background where the grid's left column was", 120, 162, 132, 238, BACKGROUND)]
+
+
+def built_in_tree(prefix, work):
+    return os.path.join(ps.BUILD_DIR, "examples", "rasterkit_example")
+
+
+def built_on_its_own(prefix, work):
+    ps.build_cmake_project(os.path.join(ps.SOURCE_DIR, "examples"), work,
+                           f"-DCMAKE_PREFIX_PATH={prefix}")
+    return os.path.join(work, "rasterkit_example")
+
+
+def built_from_the_package(prefix, work):
+    unpacked = os.path.join(work, "unpacked")
+    os.makedirs(unpacked)
+    (deb,) = [os.path.join(ps.PACKAGE_DIR, f) for f in os.listdir(ps.PACKAGE_DIR)
+              if f.startswith("librasterkit-dev_")]
+    ps.run("dpkg-deb", "-x", deb, unpacked)
+    ps.build_cmake_project(os.path.join(unpacked, "usr", ps.DEV_DOC_DIR, "examples"),
+                           os.path.join(work, "build"),
+                           f"-DCMAKE_PREFIX_PATH={os.path.join(unpacked, 'usr')}")
+    return os.path.join(work, "build", "rasterkit_example")
+
+
+BUILDS = {"in the tree": built_in_tree, "on its own": built_on_its_own,
+          "from the package's documents": built_from_the_package}
+
+
+@pytest.fixture(scope="module", params=list(BUILDS))
+def example(request, toolkit_prefix, tmp_path_factory):
+    """The example's binary, built one of the two ways."""
+    work = str(tmp_path_factory.mktemp("example") / "build")
+    return BUILDS[request.param](toolkit_prefix, work)
+
+
+def test_example_shows_its_panel_caption_value_bar_and_grid(example, program):
+    prog = program("rasterkit_example", binary=example)
+    prog.find_window(title="rasterkit example")
+    assert ps.shows(prog, PANEL + GRID).size == (400, 300)
+
+
+def test_pan_keys_move_the_grid_while_held_and_r_puts_it_back(example, program, make_display):
+    # No auto-repeat: the one press of d is the only event, so the grid goes on moving only
+    # if the example keeps drawing frames by itself after the first.
+    prog = program("rasterkit_example", binary=example, display=make_display("-r"))
+    prog.find_window(title="rasterkit example")
+    ps.shows(prog, PANEL + GRID)
+    prog.focus()
+    # Each key is held until its effect shows: a press and release that GLUT took in together
+    # before a frame would leave it never seen down.
+    prog.key_down("d")
+    ps.shows(prog, GRID_MOVED_RIGHT + GRID_MOVED_FAR)
+    prog.key_up("d")
+    prog.key_down("r")
+    ps.shows(prog, PANEL + GRID)
+    prog.key_up("r")
+
+
+# The guide's first program, as the guide describes it: a yellow filled rectangle, a line of
+# text, a white panel in a 4-pixel black frame, on a blue background, in a 400 x 300 window.
+GUIDE_BACKGROUND = (51, 102, 204)
+YELLOW = (255, 204, 0)
+GUIDE_PICTURE = [
+    ("background above", 0, 0, 400, 20, GUIDE_BACKGROUND),
+    ("the yellow rectangle", 20, 20, 220, 120, YELLOW),
+    ("background between the rectangle and the text", 0, 120, 400, 150, GUIDE_BACKGROUND),
+    ("the text, HELLO 2026 in 2-pixel cells", 20, 150, 180, 164, {GUIDE_BACKGROUND, ps.GLYPH}),
+    ("background right of the text", 180, 150, 400, 300, GUIDE_BACKGROUND),
+    ("panel frame, left", 240, 20, 244, 120, ps.BLACK),
+    ("panel inside", 244, 24, 376, 116, ps.WHITE),
+]
+
+
+# The README's first program is the guide's without the panel.
+FIRST_PROGRAMS = [("docs/rasterkit.md", GUIDE_PICTURE),
+                  ("README.md", GUIDE_PICTURE[:5] + [("no panel", 240, 20, 380, 120,
+                                                      GUIDE_BACKGROUND)])]
+
+
+@pytest.mark.parametrize("document, picture", FIRST_PROGRAMS, ids=[d for d, _ in FIRST_PROGRAMS])
+def test_the_first_program_of_a_document_draws_what_it_says(toolkit_prefix, program, tmp_path,
+                                                            document, picture):
+    with open(os.path.join(ps.SOURCE_DIR, document)) as f:
+        code = re.search(r"^```cpp\n(.*?)^```", f.read(), re.M | re.S).group(1)
+    source = tmp_path / "hello.cpp"
+    source.write_text(code)
+    binary = str(tmp_path / "hello")
+    ps.build_with_pkg_config(str(source), binary, toolkit_prefix)
+    prog = program("hello", binary=binary)
+    prog.find_window(title="HELLO")
+    assert ps.shows(prog, picture).size == (400, 300)

@@ -1,0 +1,112 @@
+"""Each program's summary and how to play are the table's (programs.json) wherever they are
+shown: the README, the help pages, the manual pages, the menu entries and the metainfo, as
+tools/program_texts.py writes them; and its renderings are what each format needs."""
+import importlib.util
+import os
+import shutil
+
+import pytest
+
+from rktest.programs import SOURCE_DIR
+
+spec = importlib.util.spec_from_file_location(
+    "program_texts", os.path.join(SOURCE_DIR, "tools", "program_texts.py"))
+texts = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(texts)
+
+PATHS = [path for path, _ in texts.renderings()]
+
+
+@pytest.mark.parametrize("path", PATHS)
+def test_file_shows_the_tables_texts(path):
+    stale = {path: new for path, _, new in texts.differing()}
+    assert path not in stale, (
+        f"{path} differs from programs.json: run python3 tools/program_texts.py "
+        "(python3 tools/program_texts.py --check shows how)")
+
+
+def test_every_program_has_its_files_written():
+    for name in ("molvek", "zembrix", "korvamin"):
+        app = "org.example.rasterkit." + name
+        assert {f"site/help/{name}.html", f"packaging/man/{name}.6",
+                f"packaging/desktop/{app}.desktop",
+                f"packaging/metainfo/{app}.metainfo.xml"} <= set(PATHS)
+    assert "README.md" in PATHS
+
+
+def copy_tree(tmp_path):
+    """The files the tool reads and writes, copied under tmp_path and written from the table
+    there (so that these tests of the tool do not depend on the tree being current)."""
+    for path in PATHS + ["programs.json"]:
+        os.makedirs(tmp_path / os.path.dirname(path), exist_ok=True)
+        shutil.copy(os.path.join(SOURCE_DIR, path), tmp_path / path)
+    assert texts.main(["--root", str(tmp_path)]) == 0
+    return tmp_path
+
+
+def edit(path, old, new):
+    text = path.read_text()
+    assert old in text, (path, old)
+    path.write_text(text.replace(old, new, 1))
+
+
+# A hand edit of a shown text that the table does not have, and the file it is made in.
+HAND_EDITS = [
+    ("site/help/molvek.html", "<strong>green</strong>", "<strong>blue</strong>"),
+    ("packaging/man/zembrix.6", "Touching a pipe stops the course.",
+     "Touching a pipe ends the game."),
+    ("packaging/man/molvek.6", "molvek \\- guess", "molvek \\- find"),
+    ("packaging/desktop/org.example.rasterkit.korvamin.desktop", "Comment=The",
+     "Comment=A"),
+    ("packaging/metainfo/org.example.rasterkit.molvek.metainfo.xml", "<summary>Guess",
+     "<summary>Find"),
+    ("packaging/metainfo/org.example.rasterkit.zembrix.metainfo.xml", "let go and it falls",
+     "let go and it drops"),
+    ("README.md", "| `korvamin` | The", "| `korvamin` | A"),
+    ("README.md", "- **zembrix**: Hold", "- **zembrix**: Keep"),
+]
+
+
+@pytest.mark.parametrize("path, old, new", HAND_EDITS)
+def test_a_text_edited_by_hand_is_found_and_rewritten(tmp_path, path, old, new):
+    root = copy_tree(tmp_path)
+    assert texts.differing(str(root)) == []
+    edit(root / path, old, new)
+    assert [stale for stale, _, _ in texts.differing(str(root))] == [path]
+    assert texts.main(["--check", "--root", str(root)]) == 1
+    assert texts.main(["--root", str(root)]) == 0
+    assert old in (root / path).read_text() and texts.differing(str(root)) == []
+
+
+def test_a_text_changed_in_the_table_reaches_every_file_that_shows_it(tmp_path):
+    root = copy_tree(tmp_path)
+    edit(root / "programs.json", "Touching a pipe stops the course.",
+         "Touching a pipe ends the course.")
+    stale = sorted(path for path, _, _ in texts.differing(str(root)))
+    assert stale == sorted(["README.md", "site/help/zembrix.html", "packaging/man/zembrix.6",
+                            "packaging/metainfo/org.example.rasterkit.zembrix.metainfo.xml"])
+
+
+def test_missing_markers_stop_the_tool(tmp_path):
+    root = copy_tree(tmp_path)
+    edit(root / "packaging/man/molvek.6", '.\\" play:end', "")
+    with pytest.raises(SystemExit, match="play:end"):
+        texts.differing(str(root))
+
+
+ROW = {"name": "demo", "summary": "Draw a thing.",
+       "play": ["Press *z* - or x.", "'Quoted' keys. .z is a dot."], "web_play": ["Tap it."]}
+
+
+def test_renderings_escape_and_stress_each_format():
+    assert texts.help_page(ROW) == (
+        "<p>Press <strong>z</strong> - or x.</p>\n"
+        "<p>'Quoted' keys. .z is a dot.</p>\n<p>Tap it.</p>\n")
+    # roff: hyphens escaped, a sentence a line, no line that roff would take for a request.
+    assert texts.man_play(ROW) == ["Press \\fBz\\fR \\- or x.", ".PP", "\\&'Quoted' keys.",
+                                   "\\&.z is a dot."]
+    assert texts.metainfo_play(ROW) == [
+        "    <p>", "      Press <em>z</em> - or x.", "    </p>",
+        "    <p>", "      'Quoted' keys. .z is a dot.", "    </p>"]
+    assert texts.readme_play([ROW]) == ["- **demo**: Press *z* - or x. 'Quoted' keys. .z is a dot."]
+    assert texts.one_line(ROW["summary"]) == "Draw a thing"
