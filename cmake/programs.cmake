@@ -5,7 +5,7 @@
 #   RASTERKIT_PROGRAMS                      the programs' names, in the table's order
 #   rasterkit_program_get(NAME FIELD... OUT) the value of a field of NAME's row ("" if absent);
 #                                           more FIELD words index into it: size 0 is the width
-#   rasterkit_program_touch(NAME KIND KEY LAYOUT) what touch does on NAME's browser page (below)
+#   rasterkit_program_read_touch(NAME KIND KEY LAYOUT) what touch does on NAME's browser page (below)
 set(RASTERKIT_PROGRAMS_FILE ${CMAKE_CURRENT_LIST_DIR}/../programs.json)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${RASTERKIT_PROGRAMS_FILE})
 file(READ ${RASTERKIT_PROGRAMS_FILE} RASTERKIT_PROGRAMS_JSON)
@@ -36,12 +36,12 @@ function(rasterkit_program_get name)
     set(${out} "${value}" PARENT_SCOPE)
 endfunction()
 
-# rasterkit_program_touch(NAME KIND KEY LAYOUT) reads what touch does on NAME's browser page
+# rasterkit_program_read_touch(NAME KIND KEY LAYOUT) reads what touch does on NAME's browser page
 # (its row's touch, checked here): KIND is "keyboard" (a tap on a key that the program draws
 # types its letter; LAYOUT is the list of sources, from the top of the tree, of the program that
 # writes where the keys are), "hold" (a finger down on the picture holds KEY, a letter, enter or
 # erase) or "" (no touch in the row: touches do nothing).
-function(rasterkit_program_touch name kindOut keyOut layoutOut)
+function(rasterkit_program_read_touch name kindOut keyOut layoutOut)
     rasterkit_program_get(${name} touch touch)
     set(kind "")
     set(key "")

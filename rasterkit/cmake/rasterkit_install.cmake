@@ -17,9 +17,9 @@
 #
 # A plain `cmake --install` installs them with the programs; `cmake --install BUILD
 # --component dev` installs the toolkit alone, and the Debian package librasterkit-dev is
-# made of this component. The installed
-# rasterkit::rasterkit links the real GL, GLU and GLUT; the build tree's `rasterkit` links no
-# GL implementation. The project's warning options are not exported.
+# made of this component. The installed rasterkit::rasterkit (the target rasterkit_core,
+# exported under the name rasterkit) links the real GL, GLU and GLUT, as the build tree's
+# rasterkit::rasterkit does. The project's warning options are not exported.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -35,7 +35,7 @@ set(rasterkitCMakeDir ${CMAKE_INSTALL_LIBDIR}/cmake/rasterkit)
 # What an installed consumer links besides the library: the real GL stack with GLX and Xlib,
 # which name the window's class (cmake/gl.cmake's RASTERKIT_DEPENDENCIES), found again by the
 # package's config file.
-target_link_libraries(rasterkit INTERFACE
+target_link_libraries(rasterkit_core INTERFACE
     "$<INSTALL_INTERFACE:${RASTERKIT_DEPENDENCY_TARGETS}>")
 set(RASTERKIT_FIND_DEPENDENCIES)
 foreach(package IN LISTS RASTERKIT_DEPENDENCY_PACKAGES)
@@ -49,7 +49,7 @@ endforeach()
 list(JOIN RASTERKIT_DEPENDENCY_PKG_CONFIG " " RASTERKIT_PC_REQUIRES)
 
 # The headers are the file set of rasterkit/CMakeLists.txt, under include/rasterkit/.
-install(TARGETS rasterkit EXPORT rasterkitTargets
+install(TARGETS rasterkit_core EXPORT rasterkitTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
     FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
 install(EXPORT rasterkitTargets
@@ -73,8 +73,8 @@ install(FILES
 # configures the toolkit only when another project adds it, the toolkit's directory, web/ (the
 # WebGL and key layers) and the page function's files of web/site/. The list is the targets'
 # own, with the files that the CMake of these directories reads.
-get_target_property(toolkitSources rasterkit SOURCES)
-get_target_property(toolkitHeaders rasterkit HEADER_SET)
+get_target_property(toolkitSources rasterkit_core SOURCES)
+get_target_property(toolkitHeaders rasterkit_core HEADER_SET)
 list(FILTER toolkitSources INCLUDE REGEX "[.]cpp$")
 list(TRANSFORM toolkitSources PREPEND rasterkit/)
 set(RASTERKIT_BROWSER_SOURCES CMakeLists.txt rasterkit/CMakeLists.txt ${toolkitSources}
@@ -159,7 +159,7 @@ install(CODE "
 # What the packaging tests expect of the installed toolkit, from the lists above: the headers
 # under include/, the pkg-config modules the .pc file requires, the Debian packages of the
 # development package's Depends and the sources under src/rasterkit/.
-get_target_property(headers rasterkit HEADER_SET)
+get_target_property(headers rasterkit_core HEADER_SET)
 set(manifestHeaders)
 foreach(header IN LISTS headers)
     file(RELATIVE_PATH header ${PROJECT_SOURCE_DIR} ${header})

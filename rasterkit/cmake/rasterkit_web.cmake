@@ -88,7 +88,7 @@ endfunction()
 
 # `text` written into `out` as it stands in a page as text, also inside an attribute's double
 # quotes: the characters that HTML gives a meaning there as character references.
-function(rasterkit_web_html_text out text)
+function(_rasterkit_web_html_text out text)
     string(REPLACE "&" "&amp;" text "${text}")
     string(REPLACE "<" "&lt;" text "${text}")
     string(REPLACE ">" "&gt;" text "${text}")
@@ -98,7 +98,7 @@ endfunction()
 
 # `text` written into `out` as the inside of a JSON string: the backslash, the double quote and
 # the line and tab controls escaped.
-function(rasterkit_web_json_text out text)
+function(_rasterkit_web_json_text out text)
     string(REPLACE "\\" "\\\\" text "${text}")
     string(REPLACE "\"" "\\\"" text "${text}")
     string(REPLACE "\n" "\\n" text "${text}")
@@ -140,7 +140,7 @@ endfunction()
 # The HTML file named by option `option` of `function`, read into `out`: relative to the
 # calling directory; a file that does not exist stops the configuration. The configuration
 # runs again when the file changes.
-function(rasterkit_web_read_html function option file out)
+function(_rasterkit_web_read_html function option file out)
     cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
     if(NOT EXISTS ${file} OR IS_DIRECTORY ${file})
         message(FATAL_ERROR "${function}: the ${option} file ${file} does not exist")
@@ -153,7 +153,7 @@ endfunction()
 
 # Stops the configuration when a call of `function` had words that are no option of it or an
 # option without its value.
-function(rasterkit_web_check_arguments function)
+function(_rasterkit_web_check_arguments function)
     if(arg_UNPARSED_ARGUMENTS)
         list(JOIN arg_UNPARSED_ARGUMENTS " " words)
         message(FATAL_ERROR "${function}: unknown option or extra value: ${words}")
@@ -166,7 +166,7 @@ endfunction()
 
 # Stops the configuration unless `icon`, named by option `option` of `function`, is a square
 # PNG file; the output of a custom command of the calling directory is checked when it is built.
-function(rasterkit_web_check_icon function option icon)
+function(_rasterkit_web_check_icon function option icon)
     get_source_file_property(generated ${icon} GENERATED)
     if(generated)
         return()
@@ -189,7 +189,7 @@ endfunction()
 # The HTML for the head of every page of an app: the theme colour, the manifest and its icon,
 # and the service worker's registration once the page has loaded (so that its precaching does
 # not compete with the program's first frame).
-function(rasterkit_web_app_head out)
+function(_rasterkit_web_app_head out)
     get_property(background GLOBAL PROPERTY RASTERKIT_WEB_BACKGROUND)
     set(${out} "<meta name=\"theme-color\" content=\"${background}\">
 <link rel=\"manifest\" href=\"site.webmanifest\">
@@ -209,13 +209,13 @@ endfunction()
 # rasterkit/page/app_icon.cpp, and the service worker sw.js, whose cache holds FILES, the manifest and the icons
 # (names relative to DIRECTORY), written once they are built (DEPENDS: the targets and files
 # they come from). COMPRESS also writes every file compressed beside itself (NAME.gz,
-# NAME.br). The pages register the worker with the head of rasterkit_web_app_head. One app per
+# NAME.br). The pages register the worker with the head of _rasterkit_web_app_head. One app per
 # directory.
 function(rasterkit_add_web_app)
     set(function rasterkit_add_web_app)
     cmake_parse_arguments(PARSE_ARGV 0 arg "COMPRESS"
         "DIRECTORY;NAME;SHORT_NAME;DESCRIPTION;START;ICON" "FILES;DEPENDS")
-    rasterkit_web_check_arguments(${function})
+    _rasterkit_web_check_arguments(${function})
     foreach(required IN ITEMS DIRECTORY NAME START ICON FILES)
         if(NOT arg_${required})
             message(FATAL_ERROR "${function}: ${required} is required")
@@ -231,7 +231,7 @@ function(rasterkit_add_web_app)
 
     set(icon ${arg_ICON})
     cmake_path(ABSOLUTE_PATH icon BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-    rasterkit_web_check_icon(${function} ICON ${icon})
+    _rasterkit_web_check_icon(${function} ICON ${icon})
 
     # The icon scaler, built once per build tree for this machine with its own compiler and
     # libpng (everything else of the build is compiled by Emscripten).
@@ -275,13 +275,13 @@ function(rasterkit_add_web_app)
     endforeach()
 
     # The manifest's strings, written as JSON strings whatever characters they hold.
-    rasterkit_web_json_text(appName "${arg_NAME}")
+    _rasterkit_web_json_text(appName "${arg_NAME}")
     set(appShortName "${appName}")
     if(arg_SHORT_NAME)
-        rasterkit_web_json_text(appShortName "${arg_SHORT_NAME}")
+        _rasterkit_web_json_text(appShortName "${arg_SHORT_NAME}")
     endif()
-    rasterkit_web_json_text(appDescription "${arg_DESCRIPTION}")
-    rasterkit_web_json_text(appStart "${arg_START}")
+    _rasterkit_web_json_text(appDescription "${arg_DESCRIPTION}")
+    _rasterkit_web_json_text(appStart "${arg_START}")
     get_property(appBackground GLOBAL PROPERTY RASTERKIT_WEB_BACKGROUND)
     configure_file(${site}/site.webmanifest.in ${dir}/site.webmanifest @ONLY)
 
@@ -341,7 +341,7 @@ function(rasterkit_add_web_page)
     cmake_parse_arguments(PARSE_ARGV 0 arg "INDEX_LINK"
         "TARGET;WIDTH;HEIGHT;TITLE;HEADING;LABEL;DESCRIPTION;HELP;TERMINAL_ROWS;TERMINAL_SUMMARY;CONTROLS;HEAD;ICON;APP_ICON"
         "SCRIPTS;PRELOAD;TOUCH")
-    rasterkit_web_check_arguments(${function})
+    _rasterkit_web_check_arguments(${function})
     foreach(required IN ITEMS TARGET WIDTH HEIGHT)
         if(NOT arg_${required})
             message(FATAL_ERROR "${function}: ${required} is required")
@@ -387,29 +387,29 @@ function(rasterkit_add_web_page)
     if(arg_DESCRIPTION)
         set(description "${arg_DESCRIPTION}")
     endif()
-    rasterkit_web_html_text(pageTitle "${title}")
+    _rasterkit_web_html_text(pageTitle "${title}")
     set(pageHeading "${pageTitle}")
     if(arg_HEADING)
-        rasterkit_web_html_text(pageHeading "${arg_HEADING}")
+        _rasterkit_web_html_text(pageHeading "${arg_HEADING}")
     endif()
     set(pageLabel "${pageTitle}")
     if(arg_LABEL)
-        rasterkit_web_html_text(pageLabel "${arg_LABEL}")
+        _rasterkit_web_html_text(pageLabel "${arg_LABEL}")
     endif()
-    rasterkit_web_html_text(pageDescription "${description}")
+    _rasterkit_web_html_text(pageDescription "${description}")
     set(pageWidth ${arg_WIDTH})
     set(pageHeight ${arg_HEIGHT})
     foreach(option IN ITEMS HELP CONTROLS HEAD)
         set(page${option} "")
         if(arg_${option})
-            rasterkit_web_read_html(${function} ${option} ${arg_${option}} page${option})
+            _rasterkit_web_read_html(${function} ${option} ${arg_${option}} page${option})
         endif()
     endforeach()
     set(pageHelp "${pageHELP}")
     set(pageControls "${pageCONTROLS}")
     set(pageHead "${pageHEAD}")
     if(arg_APP_ICON)
-        rasterkit_web_app_head(appHead)
+        _rasterkit_web_app_head(appHead)
         string(PREPEND pageHead "${appHead}\n")
     endif()
     set(pageIcon "<link rel=\"icon\" href=\"favicon.svg\" type=\"image/svg+xml\">")
@@ -497,7 +497,7 @@ function(rasterkit_add_web_page)
 
     if(arg_APP_ICON)
         cmake_path(ABSOLUTE_PATH arg_APP_ICON BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-        rasterkit_web_check_icon(${function} APP_ICON ${arg_APP_ICON})
+        _rasterkit_web_check_icon(${function} APP_ICON ${arg_APP_ICON})
         rasterkit_add_web_app(DIRECTORY ${dir} NAME "${title}" DESCRIPTION "${description}"
             START ${pageProgram}.html ICON ${arg_APP_ICON}
             FILES ${pageProgram}.html ${pageProgram}.js ${pageProgram}.wasm ${pageFiles}
