@@ -61,7 +61,10 @@ TEST_F(ExtremesTest, GlyphCellsWrapAround) {
         rasterkit::tileScale = c.scale;
         rasterkit::render8Bit(glyph, c.x, c.y);
         std::vector<Primitive> expected;
-        const struct { int row, column; } lit[] = {{0, 0}, {3, 5}, {6, 6}};
+        struct Cell {
+            int row, column;
+        };
+        const Cell lit[] = {{0, 0}, {3, 5}, {6, 6}};
         for (const auto& cell : lit) {
             const std::int64_t left = std::int64_t{c.x} + std::int64_t{cell.column} * c.scale;
             const std::int64_t top = std::int64_t{c.y} + std::int64_t{cell.row} * c.scale;
