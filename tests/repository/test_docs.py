@@ -12,9 +12,10 @@ from rktest.programs import SOURCE_DIR
 DOCUMENTS = ["README.md"] + sorted(
     os.path.relpath(path, SOURCE_DIR) for path in glob.glob(os.path.join(SOURCE_DIR, "docs",
                                                                          "*.md")))
-# The tree's top folders whose files the documents name; build/ is made, not committed.
-TOP = ("bench", "cmake", "docs", "examples", "fuzz", "korvamin", "molvek", "packaging",
-       "rasterkit", "scripts", "tests", "tools", "web", "zembrix")
+# The tree's top folders, whose files the documents name; build/ is made, not committed.
+TOP = sorted(name for name in os.listdir(SOURCE_DIR)
+             if os.path.isdir(os.path.join(SOURCE_DIR, name))
+             and not name.startswith(".") and name != "build")
 NAMED = re.compile(r"(?<![\w./-])((?:%s)/[\w./-]*[\w/])" % "|".join(TOP))
 LINK = re.compile(r"\]\(([^)\s#]*)(?:#([^)\s]*))?\)")
 

@@ -77,7 +77,7 @@ MOLVEK_WORDS = [
 # A phone's screen in CSS pixels (Browser.phone).
 PHONE = (390, 844)
 # axe-core, of the pinned web tools (scripts/npm-tools.sh).
-AXE = programs.source_path("tools", "web", "node_modules", "axe-core", "axe.min.js")
+AXE = programs.source_path("tools", "npm", "node_modules", "axe-core", "axe.min.js")
 
 
 

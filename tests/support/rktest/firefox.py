@@ -22,8 +22,8 @@ from rktest.browser import clock_script
 from rktest.tools import require_tools
 
 FIREFOX = os.environ.get("RASTERKIT_FIREFOX", "firefox-esr")
-DRIVER = programs.source_path("tools", "web", "firefox.mjs")
-PUPPETEER = programs.source_path("tools", "web", "node_modules", "puppeteer-core")
+DRIVER = programs.source_path("tools", "npm", "firefox.mjs")
+PUPPETEER = programs.source_path("tools", "npm", "node_modules", "puppeteer-core")
 
 
 def firefox_job(display, url, keys=(), frames=1, clock=None, preload="", report=None):
