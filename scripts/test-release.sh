@@ -132,40 +132,12 @@ if [ -n "$cache" ]; then
     fi
 fi
 
-# Runs in new process and mount namespaces (the mounts are private to them): makes the root a
-# mount point, as a system's root is (the tests' unshare --propagation needs one), mounts /sys
-# and a /dev of its own (the host's device nodes that programs use, a pts instance and a shm of
-# its own) over the root's, the .deb cache on the root's apt archives, and becomes the test
-# command in the root. /proc is the namespace's own.
-# shellcheck disable=SC2016 # expanded by the shell that runs it, in the root
-inside='set -e
-root=$1 cache=$2
-shift 2
-mount --rbind "$root" "$root"
-mount --rbind /sys "$root/sys"
-mount --make-rslave "$root/sys"
-mount -t tmpfs -o mode=755,nosuid tmpfs "$root/dev"
-for node in null zero full random urandom tty; do
-    touch "$root/dev/$node"
-    mount --bind "/dev/$node" "$root/dev/$node"
-done
-mkdir "$root/dev/pts" "$root/dev/shm"
-mount -t devpts -o newinstance,ptmxmode=0666,mode=620 devpts "$root/dev/pts"
-ln -s pts/ptmx "$root/dev/ptmx"
-mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/dev/shm"
-ln -s /proc/self/fd "$root/dev/fd"
-ln -s /proc/self/fd/0 "$root/dev/stdin"
-ln -s /proc/self/fd/1 "$root/dev/stdout"
-ln -s /proc/self/fd/2 "$root/dev/stderr"
-if [ -n "$cache" ]; then
-    mount --bind "$cache" "$root/var/cache/apt/archives"
-fi
-exec chroot "$root" /usr/bin/env -i "$@" /bin/bash -c "cd /root/rasterkit && bash scripts/test.sh"'
-
 echo "Running bash scripts/test.sh in it (output in $log)"
 started=$SECONDS
+# In new process and mount namespaces, whose mounts scripts/in-root.sh sets up.
 unshare --pid --fork --kill-child --mount --propagation private --mount-proc="$root/proc" \
-    /bin/bash -c "$inside" inside "$root" "$cache" "${environment[@]}" >>"$log" 2>&1 </dev/null &
+    /bin/bash "$tree/scripts/in-root.sh" "$root" "$cache" "bash scripts/test.sh" \
+    "${environment[@]}" >>"$log" 2>&1 </dev/null &
 runner=$!
 status=0
 wait "$runner" || status=$?
