@@ -1,7 +1,7 @@
 """The benches' tables in the documents: each bench writes its latest figures as a markdown
 table between the lines <!-- NAME:begin --> and <!-- NAME:end --> of a document
-(docs/performance.md), headed by when, on what machine and at which commit they were measured,
-so that no figure in the documents is typed by hand.
+(docs/performance.md; docs/testing.md for the install bench), headed by when, on what machine
+and at which commit they were measured, so that no figure in the documents is typed by hand.
 
     import figures
     load = figures.Load()                      # at the start of the run

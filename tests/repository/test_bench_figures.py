@@ -1,6 +1,6 @@
 """The benches' writer of their tables into the documents (bench/figures.py): it replaces only
-what stands between its markers, refuses a document without them, and the performance document
-holds the markers of both benches with a table written between each."""
+what stands between its markers, refuses a document without them, and each bench's document
+holds its markers with a table written between them."""
 import importlib.util
 import os
 import re
@@ -58,11 +58,13 @@ def test_table_refuses_a_row_of_the_wrong_width():
         figures.table(["a", "b"], [["1"]])
 
 
-@pytest.mark.parametrize("bench", ["frame-bench", "site-bench"])
-def test_performance_document_holds_a_written_table_of_each_bench(bench):
-    with open(figures.DOCUMENT) as f:
+@pytest.mark.parametrize("document, bench", [("performance.md", "frame-bench"),
+                                            ("performance.md", "site-bench"),
+                                            ("testing.md", "install-bench")])
+def test_each_bench_s_document_holds_its_written_table(document, bench):
+    with open(os.path.join(SOURCE_DIR, "docs", document)) as f:
         text = f.read()
     written = re.search(f"<!-- {bench}:begin -->\n(.*?)<!-- {bench}:end -->", text, re.S)
-    assert written, f"docs/performance.md has no {bench} markers"
+    assert written, f"docs/{document} has no {bench} markers"
     for line in ("- date: ", "- machine: ", "- commit: ", "| "):
         assert line in written.group(1), (bench, line)
