@@ -271,7 +271,7 @@ def remove_root(root):
 
 def measure(bench, release, command, lists, log):
     """One run in a fresh root: {release, command, lists, named, status, packages_before,
-    packages_after, download, disk_before, disk_after, seconds, fetched}."""
+    packages_after, download, disk_before, disk_after, apt_lists, seconds, fetched}."""
     args = bench.args
     cache = os.path.join(args.cache, release)
     result = {"release": release, "command": command, "lists": lists,
