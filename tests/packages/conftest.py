@@ -10,3 +10,9 @@ def toolkit_prefix(tmp_path_factory):
     root = str(tmp_path_factory.mktemp("toolkit") / "prefix")
     ps.install_toolkit(root)
     return root
+
+
+@pytest.fixture(scope="module")
+def package_usr(tmp_path_factory):
+    """The usr/ directory of librasterkit-dev, unpacked into a scratch directory."""
+    return ps.unpacked_package(str(tmp_path_factory.mktemp("package")))

@@ -11,36 +11,13 @@ import pytest
 
 from rktest import packages as ps
 
-BACKGROUND = (51, 102, 204)  # the clear colour (0.2, 0.4, 0.8)
-
-# The picture as (what, x0, y0, x1, y1, the colour or set of colours of the pixels x0..x1-1,
-# y0..y1-1): the 360 x 110 panel at (20, 20) in a 2-pixel frame, the caption in 3-pixel cells,
-# the value bar half full (the view is not panned), and the grid's first column of cells.
-PANEL = [
-    ("background above the panel", 0, 0, 400, 20, BACKGROUND),
-    ("background between the panel and the grid", 0, 130, 400, 162, BACKGROUND),
-    ("panel frame, left", 20, 20, 22, 130, ps.BLACK),
-    ("panel frame, top", 20, 20, 380, 22, ps.BLACK),
-    ("panel frame, right", 378, 20, 380, 130, ps.BLACK),
-    ("panel inside, above the caption", 22, 22, 378, 40, ps.WHITE),
-    ("caption", 40, 40, 256, 61, {ps.WHITE, ps.GLYPH}),
-    ("panel inside, right of the caption", 256, 40, 378, 90, ps.WHITE),
-    ("value bar, left edge", 40, 90, 41, 110, ps.BLACK),
-    ("value bar, the filled half", 41, 91, 199, 109, ps.WHITE),
-    ("value bar, the empty half", 200, 90, 360, 110, ps.BLACK),
-]
-GRID = [
-    ("background left of the grid", 0, 162, 120, 240, BACKGROUND),
-    ("grid, top-left cell", 122, 162, 158, 198, ps.WHITE),
-    ("grid, inset between the first two columns", 158, 162, 162, 238, BACKGROUND),
-    ("grid, top cell of the second column", 162, 162, 198, 198, ps.BLACK),
-    ("grid, bottom-left cell", 122, 202, 158, 238, ps.BLACK),
-]
 # Once the view has moved right by any number of pixels, the grid's left edge has left x 123.
-GRID_MOVED_RIGHT = [("background where the grid's left edge was", 120, 162, 124, 238, BACKGROUND)]
+GRID_MOVED_RIGHT = [("background where the grid's left edge was", 120, 162, 124, 238,
+                     ps.EXAMPLE_BACKGROUND)]
 # Once it has moved 10 pixels or more (5 frames of a held d, 2 pixels each), the left column
 # of cells has left x 122 to 131 as well.
-GRID_MOVED_FAR = [("background where the grid's left column was", 120, 162, 132, 238, BACKGROUND)]
+GRID_MOVED_FAR = [("background where the grid's left column was", 120, 162, 132, 238,
+                   ps.EXAMPLE_BACKGROUND)]
 
 
 def built_in_tree(prefix, work):
@@ -54,14 +31,9 @@ def built_on_its_own(prefix, work):
 
 
 def built_from_the_package(prefix, work):
-    unpacked = os.path.join(work, "unpacked")
-    os.makedirs(unpacked)
-    (deb,) = [os.path.join(ps.PACKAGE_DIR, f) for f in os.listdir(ps.PACKAGE_DIR)
-              if f.startswith("librasterkit-dev_")]
-    ps.run("dpkg-deb", "-x", deb, unpacked)
-    ps.build_cmake_project(os.path.join(unpacked, "usr", ps.DEV_DOC_DIR, "examples"),
-                           os.path.join(work, "build"),
-                           f"-DCMAKE_PREFIX_PATH={os.path.join(unpacked, 'usr')}")
+    usr = ps.unpacked_package(os.path.join(work, "unpacked"))
+    ps.build_cmake_project(os.path.join(usr, ps.DEV_DOC_DIR, "examples"),
+                           os.path.join(work, "build"), f"-DCMAKE_PREFIX_PATH={usr}")
     return os.path.join(work, "build", "rasterkit_example")
 
 
@@ -79,7 +51,7 @@ def example(request, toolkit_prefix, tmp_path_factory):
 def test_example_shows_its_panel_caption_value_bar_and_grid(example, program):
     prog = program("rasterkit_example", binary=example)
     prog.find_window(title="rasterkit example")
-    assert ps.shows(prog, PANEL + GRID).size == (400, 300)
+    assert ps.shows(prog, ps.EXAMPLE_PANEL + ps.EXAMPLE_GRID).size == (400, 300)
 
 
 def test_pan_keys_move_the_grid_while_held_and_r_puts_it_back(example, program, make_display):
@@ -87,7 +59,7 @@ def test_pan_keys_move_the_grid_while_held_and_r_puts_it_back(example, program, 
     # if the example keeps drawing frames by itself after the first.
     prog = program("rasterkit_example", binary=example, display=make_display("-r"))
     prog.find_window(title="rasterkit example")
-    ps.shows(prog, PANEL + GRID)
+    ps.shows(prog, ps.EXAMPLE_PANEL + ps.EXAMPLE_GRID)
     prog.focus()
     # Each key is held until its effect shows: a press and release that GLUT took in together
     # before a frame would leave it never seen down.
@@ -95,7 +67,7 @@ def test_pan_keys_move_the_grid_while_held_and_r_puts_it_back(example, program, 
     ps.shows(prog, GRID_MOVED_RIGHT + GRID_MOVED_FAR)
     prog.key_up("d")
     prog.key_down("r")
-    ps.shows(prog, PANEL + GRID)
+    ps.shows(prog, ps.EXAMPLE_PANEL + ps.EXAMPLE_GRID)
     prog.key_up("r")
 
 

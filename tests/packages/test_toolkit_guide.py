@@ -15,10 +15,8 @@ import pytest
 from PIL import Image
 
 from rktest import packages as ps
-from rktest.browser import Browser, Site
+from rktest.browser import Browser, Site, require_chromium
 from rktest.images import assert_same
-from test_toolkit_example import GRID, PANEL
-from test_toolkit_web import emcmake_build, need_browser, unpacked_package
 
 GUIDE = os.path.join(ps.SOURCE_DIR, "docs", "rasterkit.md")
 
@@ -36,9 +34,7 @@ def blocks(language):
 @pytest.fixture(scope="module")
 def package_files():
     """Every file and folder of librasterkit-dev, as absolute paths."""
-    (deb,) = [os.path.join(ps.PACKAGE_DIR, f) for f in os.listdir(ps.PACKAGE_DIR)
-              if f.startswith("librasterkit-dev_")]
-    listing = ps.run("dpkg-deb", "--fsys-tarfile", deb, text=False).stdout
+    listing = ps.run("dpkg-deb", "--fsys-tarfile", ps.dev_deb(), text=False).stdout
     with tarfile.open(fileobj=io.BytesIO(listing)) as tar:
         return {"/" + os.path.normpath(m.name) for m in tar.getmembers()} - {"/."}
 
@@ -124,11 +120,6 @@ def sample_sources(sample, package_usr):
     return files
 
 
-@pytest.fixture(scope="module")
-def package_usr(tmp_path_factory):
-    return unpacked_package(str(tmp_path_factory.mktemp("package")))
-
-
 @pytest.mark.parametrize("index", range(len(blocks("cmake"))))
 def test_the_guides_cmake_builds_as_a_user_copies_it(index, package_usr, program, tmp_path):
     sample = blocks("cmake")[index]
@@ -149,12 +140,12 @@ def test_the_guides_cmake_builds_as_a_user_copies_it(index, package_usr, program
 
     # For the browser, against the package alone; the page's canvas equals the window.
     assert target == "rasterkit_example", target
-    done = emcmake_build(package_usr, str(tmp_path), str(source), str(tmp_path / "web"))
+    done = ps.emcmake_build(package_usr, str(tmp_path), str(source), str(tmp_path / "web"))
     assert done.returncode == 0, done.stdout[-3000:] + done.stderr[-3000:]
-    need_browser()
+    require_chromium()
     native = program(target, binary=binary)
     native.find_window(title="rasterkit example")
-    want = ps.shows(native, PANEL + GRID)
+    want = ps.shows(native, ps.EXAMPLE_PANEL + ps.EXAMPLE_GRID)
     native.stop()
     with Site(str(tmp_path / "web")) as site, Browser() as browser:
         browser.open(site.url(target + ".html"))

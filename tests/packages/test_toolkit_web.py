@@ -17,16 +17,15 @@ import json
 import os
 import re
 import shutil
-import subprocess
 
 import pytest
 from PIL import Image
 
 from rktest import packages as ps
 from rktest import programs
-from rktest.browser import AXE, REQUIRED_TOOLS, Browser, Site, service_worker_cache
+from rktest.browser import AXE, Browser, Site, require_chromium, service_worker_cache
 from rktest.images import assert_same
-from rktest.tools import require_module, require_tools
+from rktest.tools import require_tools
 from rktest.waiting import poll
 
 # The consumer's window: 200 x 100, titled "consumer"; its page's title "A CONSUMER".
@@ -34,66 +33,6 @@ WIDTH, HEIGHT = 200, 100
 YELLOW = (255, 255, 0)
 PICTURE_AFTER_C = ps.FIXED + ps.MAP + [
     ("square after one press of c", 170, 60, 190, 90, YELLOW)]
-
-
-def need_browser():
-    require_tools(*REQUIRED_TOOLS)
-    require_module("selenium", "python3-selenium")
-
-
-def unpacked_package(work):
-    """The usr/ directory of librasterkit-dev unpacked into work."""
-    (deb,) = [os.path.join(ps.PACKAGE_DIR, f) for f in os.listdir(ps.PACKAGE_DIR)
-              if f.startswith("librasterkit-dev_")]
-    ps.run("dpkg-deb", "-x", deb, work)
-    return os.path.join(work, "usr")
-
-
-def repository_paths():
-    """The directories that hold the repository: the source tree, the build tree and the git
-    repository (a worktree's common one, with the checkout it belongs to)."""
-    paths = {ps.SOURCE_DIR, ps.BUILD_DIR}
-    found = subprocess.run(["git", "-C", ps.SOURCE_DIR, "rev-parse", "--path-format=absolute",
-                            "--git-common-dir"], capture_output=True, text=True)
-    if found.returncode == 0:
-        common = found.stdout.strip()
-        paths.add(os.path.dirname(common) if os.path.basename(common) == ".git" else common)
-    paths = {os.path.realpath(p) for p in paths}
-    # A directory inside another is covered with it.
-    return sorted(p for p in paths if not any(p.startswith(q + "/") for q in paths))
-
-
-def without_the_repository(usr, work, commands):
-    """Runs the shell commands in a mount namespace where /usr holds the package's files (usr)
-    over the machine's and the repository's directories are empty; fails with their output."""
-    require_tools("unshare", "emcmake")
-    upper, scratch = os.path.join(work, "upper"), os.path.join(work, "overlay-work")
-    os.makedirs(upper, exist_ok=True)
-    os.makedirs(scratch, exist_ok=True)
-    hidden = repository_paths()
-    for path in hidden:
-        assert not work.startswith(path + "/"), f"the scratch directory {work} is in {path}"
-    script = "\n".join([
-        "set -e",
-        "cd /",
-        f"mount -t overlay overlay -o lowerdir={usr}:/usr,upperdir={upper},workdir={scratch} /usr",
-        *(f"mount -t tmpfs -o ro,size=1k none {path}" for path in hidden),
-        *(f"test -z \"$(ls -A {path})\"" for path in hidden),
-        *commands,
-    ])
-    env = {k: v for k, v in os.environ.items() if k != "NODE_PATH"}
-    done = subprocess.run(["unshare", "--mount", "--propagation", "private", "sh", "-c", script],
-                          env=env, capture_output=True, text=True, timeout=ps.COMMAND_TIMEOUT)
-    return done
-
-
-def emcmake_build(usr, work, source, build, *definitions, configure_only=False):
-    """Configures (and builds) `source` with emcmake in `build`, without the repository."""
-    commands = [" ".join(["emcmake", "cmake", "-S", source, "-B", build,
-                          "-DCMAKE_BUILD_TYPE=Release", *definitions])]
-    if not configure_only:
-        commands.append(f"cmake --build {build} -j 4")
-    return without_the_repository(usr, work, commands)
 
 
 def draw_icon(path):
@@ -111,11 +50,6 @@ def consumer_copy(work):
     return source
 
 
-@pytest.fixture(scope="module")
-def package_usr(tmp_path_factory):
-    return unpacked_package(str(tmp_path_factory.mktemp("package")))
-
-
 # The two ways a project adds the packaged toolkit in the browser build.
 HOW = {"find_package": (), "add_subdirectory": ("-DRASTERKIT_SUBPROJECT=/usr/src/rasterkit",)}
 
@@ -125,7 +59,7 @@ def web_build(request, package_usr, tmp_path_factory):
     """The consumer's browser build directory, built from the package."""
     work = str(tmp_path_factory.mktemp("web"))
     build = os.path.join(work, "build")
-    done = emcmake_build(package_usr, work, consumer_copy(work), build, *HOW[request.param])
+    done = ps.emcmake_build(package_usr, work, consumer_copy(work), build, *HOW[request.param])
     assert done.returncode == 0, done.stdout[-3000:] + done.stderr[-3000:]
     return build
 
@@ -140,7 +74,7 @@ def test_the_build_takes_the_toolkit_only_and_nothing_from_the_repository(web_bu
     with open(os.path.join(web_build, "CMakeCache.txt")) as f:
         cache = f.read()
     assert "/usr/src/rasterkit" in cache
-    for path in repository_paths():
+    for path in ps.repository_paths():
         assert path not in cache, path
 
 
@@ -212,7 +146,7 @@ def tapped_c(browser):
 
 
 def test_canvas_equals_the_native_window(web_build, toolkit_prefix, program, tmp_path):
-    need_browser()
+    require_chromium()
     want = native_picture(program, toolkit_prefix, tmp_path)
     with Site(web_build) as site, Browser() as browser:
         browser.open(site.url("consumer.html"))
@@ -225,7 +159,7 @@ def test_canvas_equals_the_native_window(web_build, toolkit_prefix, program, tmp
 
 def test_a_tap_on_its_button_presses_and_releases_its_key(web_build, toolkit_prefix, program,
                                                           tmp_path):
-    need_browser()
+    require_chromium()
     want = native_picture(program, toolkit_prefix, tmp_path, press_c=True)
     with Site(web_build) as site, Browser() as browser:
         browser.emulate(390, 844, mobile=True, touch=True, scale=3)
@@ -256,7 +190,7 @@ def wait_for_cache(browser, files):
 
 
 def test_the_page_installs_and_plays_offline_after_one_visit(web_build):
-    need_browser()
+    require_chromium()
     manifest = json.load(open(os.path.join(web_build, "site.webmanifest")))
     assert {key: manifest[key] for key in ("name", "short_name", "start_url", "display")} == {
         "name": "A CONSUMER", "short_name": "A CONSUMER", "start_url": "consumer.html",
@@ -295,7 +229,7 @@ def test_the_page_installs_and_plays_offline_after_one_visit(web_build):
 
 def test_axe_finds_no_violation_on_the_page(web_build):
     # A developer's page passes the accessibility rules as the project's own pages do.
-    need_browser()
+    require_chromium()
     require_tools(AXE)
     with Site(web_build) as site, Browser() as browser:
         browser.open(site.url("consumer.html"))
@@ -352,7 +286,7 @@ def test_the_page_and_the_manifest_hold_texts_with_markup_characters_as_text(pac
     with open(lists, "w") as f:
         f.write(text.replace('TITLE "A CONSUMER"', quoted))
     build = str(tmp_path / "build")
-    done = emcmake_build(package_usr, str(tmp_path), source, build, configure_only=True)
+    done = ps.emcmake_build(package_usr, str(tmp_path), source, build, configure_only=True)
     assert done.returncode == 0, done.stdout[-2000:] + done.stderr[-2000:]
     parser = PageTexts()
     with open(os.path.join(build, "consumer.html"), encoding="utf-8") as f:
@@ -392,7 +326,7 @@ def test_a_wrong_call_stops_the_configuration_naming_it(mistake, package_usr, tm
     assert text.count(right) == 1, right
     with open(lists, "w") as f:
         f.write(text.replace(right, wrong))
-    done = emcmake_build(package_usr, str(tmp_path), source, str(tmp_path / "build"),
+    done = ps.emcmake_build(package_usr, str(tmp_path), source, str(tmp_path / "build"),
                          configure_only=True)
     assert done.returncode != 0, done.stdout[-2000:]
     output = re.sub(r"\s+", " ", done.stderr)

@@ -13,7 +13,7 @@ import os
 
 import pytest
 
-from rktest.browser import REQUIRED_TOOLS, WEB_DIR, WEBKIT_REQUIRED_TOOLS, Browser, Site, WebKit
+from rktest.browser import WEB_DIR, WEBKIT_REQUIRED_TOOLS, Browser, Site, WebKit, require_chromium
 from rktest.tools import require_module, require_tools
 from rktest.xserver import Display
 
@@ -49,7 +49,7 @@ def shared_browser(engine):
             display = stack.enter_context(Display())
             yield stack.enter_context(WebKit(display))
         else:
-            require_tools(*REQUIRED_TOOLS)
+            require_chromium()
             yield stack.enter_context(Browser())
 
 

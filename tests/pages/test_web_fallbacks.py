@@ -5,9 +5,8 @@ or panel shown either. Read as a screen reader reads the page (its accessibility
 leaves out what is not shown."""
 import pytest
 
-from rktest.browser import REQUIRED_TOOLS, Browser
+from rktest.browser import Browser, require_chromium
 from rktest.programs import PROGRAMS
-from rktest.tools import require_module, require_tools
 from rktest.waiting import poll
 
 PAGES = [name + ".html" for name in PROGRAMS]
@@ -16,8 +15,7 @@ PAGES = [name + ".html" for name in PROGRAMS]
 @pytest.fixture(scope="module")
 def without_webgl():
     """Headless Chromium with WebGL turned off."""
-    require_tools(*REQUIRED_TOOLS)
-    require_module("selenium", "python3-selenium")
+    require_chromium()
     with Browser(flags=["--disable-webgl"]) as started:
         yield started
 

@@ -8,8 +8,7 @@ import time
 
 import pytest
 
-from rktest.browser import REQUIRED_TOOLS, STEPPED_FRAMES, Browser
-from rktest.tools import require_module, require_tools
+from rktest.browser import STEPPED_FRAMES, Browser, require_chromium
 from rktest.waiting import poll
 
 CONTINUOUS = ["zembrix.html", "korvamin.html"]
@@ -24,8 +23,7 @@ COUNT_REFRESHES = """
 def unlimited():
     """Headless Chromium with its frame-rate limit lifted: animation frames as fast as it can
     draw them (hundreds a second here)."""
-    require_tools(*REQUIRED_TOOLS)
-    require_module("selenium", "python3-selenium")
+    require_chromium()
     with Browser(flags=["--disable-frame-rate-limit", "--disable-gpu-vsync"]) as started:
         yield started
 

@@ -8,10 +8,9 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from rktest.dumps import ARRAY_LINE, LISTING_LINES, molvek_dump as dump
-from rktest.browser import MOLVEK_WORDS, STEPPED_FRAMES
+from rktest.browser import MOLVEK_WORDS, STEPPED_FRAMES, ZEMBRIX_COURSES
 from rktest.images import differences
 from rktest.waiting import poll
-from test_web_zembrix import CLOCKS as ZEMBRIX_CLOCKS
 
 FOCUSED = "return document.activeElement.id || document.activeElement.textContent"
 PANEL_OPEN = "return document.querySelector('details.panel').open"
@@ -64,7 +63,7 @@ def lines(browser):
 
 @pytest.mark.parametrize("panel_open", [False, True])
 def test_zembrix_new_game_by_a_tap_on_a_phone(site, browser, panel_open):
-    (clock, first_x, _), (_, new_x, new_sizes) = ZEMBRIX_CLOCKS
+    (clock, first_x, _), (_, new_x, new_sizes) = ZEMBRIX_COURSES
     browser.phone()
     browser.fix_clock(clock, per_load=1)
     browser.add_script(STEPPED_FRAMES)

@@ -6,16 +6,9 @@ import time
 
 import pytest
 
-from rktest.clock import FROZEN
+from rktest.browser import ZEMBRIX_COURSES
 from rktest.colours import HALF_GREY
 from rktest.dumps import ARRAY_LINE, LISTING_LINES, zembrix_listing
-
-# The start second, and the first pipes' x positions and sizes it lays in the browser build
-# (musl's rand(), not glibc's).
-CLOCKS = [
-    (FROZEN, [1150, 1482, 1757, 1991], [2, 3, 1, 3]),
-    (FROZEN + 1, [1132, 1434, 1771, 2121], [3, 3, 1, 1]),
-]
 
 # The frames counted for the rate: a second at 60 a second.
 RATE_FRAMES = 60
@@ -27,7 +20,7 @@ def terminal_lines(browser):
 
 
 @pytest.mark.engines("chromium", "webkit")
-@pytest.mark.parametrize("clock, first_x, first_sizes", CLOCKS)
+@pytest.mark.parametrize("clock, first_x, first_sizes", ZEMBRIX_COURSES)
 def test_the_listing_of_the_second_then_the_latest_array_line(site, browser, clock, first_x,
                                                               first_sizes):
     browser.fix_clock(clock)

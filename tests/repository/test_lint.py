@@ -1,5 +1,6 @@
-"""The lint of the tree: every C++ file as .clang-format formats it, and every shell script
-clean under shellcheck."""
+"""The lint of the tree: every C++ file as .clang-format formats it, every shell script clean
+under shellcheck, and no Python file importing a test module (what tests share is in rktest)."""
+import ast
 import os
 import shutil
 import subprocess
@@ -38,6 +39,25 @@ def shellcheck(root, files):
     return subprocess.run(["shellcheck", *files], cwd=root, capture_output=True, text=True)
 
 
+def imported_test_modules(root, files):
+    """The test modules (test_*) that the Python files import, as (file, module) pairs."""
+    found = []
+    for path in files:
+        with open(os.path.join(root, path)) as f:
+            tree = ast.parse(f.read(), path)
+        for node in ast.walk(tree):
+            if isinstance(node, ast.Import):
+                names = [alias.name for alias in node.names]
+            elif isinstance(node, ast.ImportFrom):
+                module = node.module or ""
+                names = [module] + [f"{module}.{alias.name}" for alias in node.names]
+            else:
+                continue
+            found += [(path, name.strip(".")) for name in names
+                      if name.rsplit(".", 1)[-1].startswith("test_")]
+    return found
+
+
 def test_the_cpp_is_formatted():
     require_tools("clang-format")
     files = tree_files(SOURCE_DIR, ".cpp", ".h")
@@ -52,6 +72,20 @@ def test_the_scripts_pass_shellcheck():
     assert "scripts/test.sh" in files and ".ci/run" in files
     done = shellcheck(SOURCE_DIR, files)
     assert done.returncode == 0, done.stdout[-3000:]
+
+
+def test_no_python_file_imports_a_test_module():
+    files = tree_files(SOURCE_DIR, ".py")
+    assert "tests/packages/test_toolkit_guide.py" in files and "tools/snapshot.py" in files
+    assert imported_test_modules(SOURCE_DIR, files) == []
+
+
+def test_an_import_of_a_test_module_is_found(tmp_path):
+    (tmp_path / "test_b.py").write_text("import os\nfrom rktest.browser import Site\n"
+                                        "from test_a import CLOCKS\nimport rktest.test_c\n"
+                                        "from rktest import test_d\n")
+    assert imported_test_modules(str(tmp_path), ["test_b.py"]) == [
+        ("test_b.py", "test_a"), ("test_b.py", "rktest.test_c"), ("test_b.py", "rktest.test_d")]
 
 
 @pytest.mark.parametrize("name, text, check", [

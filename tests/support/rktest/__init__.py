@@ -23,6 +23,13 @@ Modules:
   swaps     a program's frames counted by its buffer swaps (tests/support/swap_counter.cpp)
   site      the built site whole: its precache list, its cache filled, a visit then offline
   firefox   Firefox ESR under Xvfb through tools/npm/firefox.mjs
+  desktop   what a window tells the window manager (class, size hints, process, icon), read as
+            a taskbar reads it, against the program's row and icon files
+  digests   comparing large bytes with a failure that names the first difference
+  packages  the packaging tests' side: the installed layout, the packages, the consumer's and
+            the example's pictures, builds against the installed or unpacked toolkit
+  scripts   the environment a test runs one of scripts/ with
+  storm     key storms: seeded random key events for a program in a real window
   plugin    pytest fixtures (display, program); tests/conftest.py loads them
 
 The package is found through PYTHONPATH=tests/support (set by CTest, the scripts and pytest's

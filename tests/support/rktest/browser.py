@@ -22,14 +22,15 @@
         webkit.open(site.url("korvamin.html"))  # the same calls, but for emulate and touch
 
 Pictures are compared with rktest.images.differences (also importable from here). WEB_DIR is
-the built site (RASTERKIT_WEB_DIR, default build/web); MOLVEK_WORDS the secret words that the
-browser build's molvek picks at the frozen second and the one after.
+the built site (RASTERKIT_WEB_DIR, default build/web); MOLVEK_WORDS the secret words and
+ZEMBRIX_COURSES the first pipes that the browser build's molvek and zembrix pick at the frozen
+second and the one after.
 
 Chromium is /usr/bin/chromium unless RASTERKIT_CHROMIUM names another (or a command on
 PATH), driven by chromedriver through Selenium, headless with SwiftShader's WebGL. It runs
 with the background services off, which would reach for the network, and with --no-sandbox
 only when it runs as root, where it will not start otherwise. REQUIRED_TOOLS are what the
-tests pass to rktest.tools.require_tools.
+tests pass to rktest.tools.require_tools; require_chromium() requires them and Selenium.
 
 WebKit is WebKitGTK's MiniBrowser (found under /usr/lib, or RASTERKIT_MINIBROWSER) driven by
 WebKitWebDriver through Selenium on an X display (an rktest.xserver.Display): it has no
@@ -63,6 +64,7 @@ from PIL import Image
 from rktest import images, programs
 from rktest.clock import FROZEN
 from rktest.programs import SOURCE_DIR, TIMEOUT
+from rktest.tools import require_module, require_tools
 from rktest.waiting import poll
 
 WEB_DIR = os.environ.get("RASTERKIT_WEB_DIR", programs.source_path("build", "web"))
@@ -72,6 +74,13 @@ WEB_DIR = os.environ.get("RASTERKIT_WEB_DIR", programs.source_path("build", "web
 MOLVEK_WORDS = [
     (FROZEN, "wasms", 14163),
     (FROZEN + 1, "ululu", 13554),
+]
+
+# The start second, and the first pipes' x positions and sizes zembrix lays then in the browser
+# build (musl's rand() again).
+ZEMBRIX_COURSES = [
+    (FROZEN, [1150, 1482, 1757, 1991], [2, 3, 1, 3]),
+    (FROZEN + 1, [1132, 1434, 1771, 2121], [3, 3, 1, 1]),
 ]
 
 # A phone's screen in CSS pixels (Browser.phone).
@@ -108,6 +117,13 @@ def first_draw_script(then):
 
 CHROMIUM = os.environ.get("RASTERKIT_CHROMIUM", "chromium")
 REQUIRED_TOOLS = (CHROMIUM, "chromedriver")
+
+
+def require_chromium():
+    """Fails (under CI=true) or skips the current test unless Chromium, its driver and Selenium
+    are installed."""
+    require_tools(*REQUIRED_TOOLS)
+    require_module("selenium", "python3-selenium")
 
 
 def minibrowser():

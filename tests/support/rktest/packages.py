@@ -1,5 +1,7 @@
-"""Helpers of the packaging tests: where things are, a PNG reader, the programs' own tables and
-the installed layout both the install and the package tests expect."""
+"""Helpers of the packaging tests: where things are, a PNG reader, the programs' own tables, the
+installed layout both the install and the package tests expect, the pictures of the consumer
+project and the example, and the development package unpacked and built on where the
+repository is not there."""
 import json
 import os
 import re
@@ -11,6 +13,7 @@ from PIL import Image
 
 from rktest.programs import PROGRAMS, SOURCE_DIR
 from rktest.tables import cpp_table
+from rktest.tools import require_tools
 from rktest.xserver import region
 
 BUILD_DIR = os.environ.get("RASTERKIT_BUILD_DIR", os.path.join(SOURCE_DIR, "build"))
@@ -72,6 +75,32 @@ MAP_PANNED = [
 ]
 PICTURE = FIXED + SQUARE + MAP
 
+# The example program (examples/panel_window.cpp), built by the example and guide tests, and
+# what it draws, as the same (what, x0, y0, x1, y1, colour or set of colours) boxes: the 360 x
+# 110 panel at (20, 20) in a 2-pixel frame, the caption in 3-pixel cells, the value bar half
+# full (the view is not panned), and the grid's first column of cells.
+EXAMPLE_BACKGROUND = (51, 102, 204)  # the clear colour (0.2, 0.4, 0.8)
+EXAMPLE_PANEL = [
+    ("background above the panel", 0, 0, 400, 20, EXAMPLE_BACKGROUND),
+    ("background between the panel and the grid", 0, 130, 400, 162, EXAMPLE_BACKGROUND),
+    ("panel frame, left", 20, 20, 22, 130, BLACK),
+    ("panel frame, top", 20, 20, 380, 22, BLACK),
+    ("panel frame, right", 378, 20, 380, 130, BLACK),
+    ("panel inside, above the caption", 22, 22, 378, 40, WHITE),
+    ("caption", 40, 40, 256, 61, {WHITE, GLYPH}),
+    ("panel inside, right of the caption", 256, 40, 378, 90, WHITE),
+    ("value bar, left edge", 40, 90, 41, 110, BLACK),
+    ("value bar, the filled half", 41, 91, 199, 109, WHITE),
+    ("value bar, the empty half", 200, 90, 360, 110, BLACK),
+]
+EXAMPLE_GRID = [
+    ("background left of the grid", 0, 162, 120, 240, EXAMPLE_BACKGROUND),
+    ("grid, top-left cell", 122, 162, 158, 198, WHITE),
+    ("grid, inset between the first two columns", 158, 162, 162, 238, EXAMPLE_BACKGROUND),
+    ("grid, top cell of the second column", 162, 162, 198, 198, BLACK),
+    ("grid, bottom-left cell", 122, 202, 158, 238, BLACK),
+]
+
 # The compiler, flags and library directory of the build, for programs built against it.
 CXX = os.environ.get("RASTERKIT_CXX", "c++")
 CXX_FLAGS = os.environ.get("RASTERKIT_CXX_FLAGS", "")
@@ -117,9 +146,9 @@ INSTALLED_FILES = {
     "share/doc/rasterkit-games/wordlist.README": False,
 }
 
-# What the build says the installed toolkit is (rasterkit/cmake/rasterkit_install.cmake writes it from
-# the toolkit's lists): its headers, relative to include/, the pkg-config modules its .pc file
-# requires and the Debian packages its development package depends on.
+# What the build says the installed toolkit is (rasterkit/cmake/rasterkit_install.cmake writes
+# it from the toolkit's lists): its headers, relative to include/, the pkg-config modules its
+# .pc file requires and the Debian packages its development package depends on.
 with open(os.path.join(BUILD_DIR, "cmake", "rasterkit-dev.json")) as manifest:
     TOOLKIT = json.load(manifest)
 
@@ -225,8 +254,6 @@ def build_with_pkg_config(source, binary, prefix):
     """Compiles the one-file program `source` into `binary` as the guide says, with
     pkg-config's flags for the toolkit installed in prefix, and the compiler and flags of this
     build; returns the command line."""
-    from rktest.tools import require_tools
-
     require_tools("pkg-config")
     env = dict(os.environ, PKG_CONFIG_PATH=os.path.join(prefix, LIBDIR, "pkgconfig"))
     flags = run("pkg-config", "--cflags", "--libs", "rasterkit", env=env, text=True).stdout
@@ -235,6 +262,66 @@ def build_with_pkg_config(source, binary, prefix):
                binary, source, *shlex.split(flags)]
     run(*command)
     return shlex.join(command)
+
+
+def dev_deb():
+    """The development package's .deb, librasterkit-dev, of PACKAGE_DIR."""
+    (deb,) = [os.path.join(PACKAGE_DIR, f) for f in os.listdir(PACKAGE_DIR)
+              if f.startswith("librasterkit-dev_")]
+    return deb
+
+
+def unpacked_package(work):
+    """The usr/ directory of librasterkit-dev unpacked into work."""
+    run("dpkg-deb", "-x", dev_deb(), work)
+    return os.path.join(work, "usr")
+
+
+def repository_paths():
+    """The directories that hold the repository: the source tree, the build tree and the git
+    repository (a worktree's common one, with the checkout it belongs to)."""
+    paths = {SOURCE_DIR, BUILD_DIR}
+    found = subprocess.run(["git", "-C", SOURCE_DIR, "rev-parse", "--path-format=absolute",
+                            "--git-common-dir"], capture_output=True, text=True)
+    if found.returncode == 0:
+        common = found.stdout.strip()
+        paths.add(os.path.dirname(common) if os.path.basename(common) == ".git" else common)
+    paths = {os.path.realpath(p) for p in paths}
+    # A directory inside another is covered with it.
+    return sorted(p for p in paths if not any(p.startswith(q + "/") for q in paths))
+
+
+def without_the_repository(usr, work, commands):
+    """Runs the shell commands in a mount namespace where /usr holds the package's files (usr)
+    over the machine's and the repository's directories are empty; returns the finished
+    process, with its output."""
+    require_tools("unshare", "emcmake")
+    upper, scratch = os.path.join(work, "upper"), os.path.join(work, "overlay-work")
+    os.makedirs(upper, exist_ok=True)
+    os.makedirs(scratch, exist_ok=True)
+    hidden = repository_paths()
+    for path in hidden:
+        assert not work.startswith(path + "/"), f"the scratch directory {work} is in {path}"
+    script = "\n".join([
+        "set -e",
+        "cd /",
+        f"mount -t overlay overlay -o lowerdir={usr}:/usr,upperdir={upper},workdir={scratch} /usr",
+        *(f"mount -t tmpfs -o ro,size=1k none {path}" for path in hidden),
+        *(f"test -z \"$(ls -A {path})\"" for path in hidden),
+        *commands,
+    ])
+    env = {k: v for k, v in os.environ.items() if k != "NODE_PATH"}
+    return subprocess.run(["unshare", "--mount", "--propagation", "private", "sh", "-c", script],
+                          env=env, capture_output=True, text=True, timeout=COMMAND_TIMEOUT)
+
+
+def emcmake_build(usr, work, source, build, *definitions, configure_only=False):
+    """Configures (and builds) `source` with emcmake in `build`, without the repository."""
+    commands = [" ".join(["emcmake", "cmake", "-S", source, "-B", build,
+                          "-DCMAKE_BUILD_TYPE=Release", *definitions])]
+    if not configure_only:
+        commands.append(f"cmake --build {build} -j 4")
+    return without_the_repository(usr, work, commands)
 
 
 def mismatches(shot, boxes):
