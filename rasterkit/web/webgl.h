@@ -1,32 +1,40 @@
 // rasterkit webgl: the GL and GLU entry points of the toolkit's table, on WebGL in the browser.
 //
 // The browser build links this layer in place of the real GL stack; Emscripten's GLUT still
-// provides the window, the keys and the frame loop. Each entry point keeps immediate mode's
-// meaning: quads and points are appended to one vertex buffer in call order, as two triangles
-// each, and the buffer is drawn at glutSwapBuffers (or earlier when it is full, or when the
-// projection changes), so that later drawing still covers earlier drawing. The buffer is an
-// array of primitives, and a primitive is appended only below its capacity, after a flush
-// when it is full: no count of calls writes past it. A quad fills the
-// pixels x0..x1-1, y0..y1-1; a point of size s is an s x s square placed where the native
-// stack puts it (a size-1 point at vertex (x, y) on pixel (x, y - 1)). Float colours go to the
-// nearest byte, byte colours are kept exactly. The layer's shaders are compiled and linked
-// from its first call with a context (the toolkit's start-up makes one), so that the driver
-// works on them while the program starts; their outcome is asked just after the first draw
-// call, so that nothing waits for the driver before it.
+// gives the window, the keys and the frame loop.
 //
-// Implemented: glBegin and glEnd of GL_QUADS and GL_POINTS, glVertex2i between them (a quad
-// whose corners go round an upright rectangle is that rectangle, any other quad its two
-// triangles; an incomplete quad at glEnd is dropped, as GL drops it), glColor3f, glColor3ub,
-// glPointSize, glClear, glClearColor and gluOrtho2D: the rows of rasterkit/gl_entry_points.h.
-// Not implemented, each reported once in the browser's console as an error and otherwise
-// ignored: glBegin of any other mode (its vertices are dropped), glVertex2i outside glBegin and
-// glEnd, glBegin inside glBegin, glEnd without glBegin and gluOrtho2D between them. A shader
-// that does not compile or a program that does not link is reported with the driver's message,
-// and nothing is drawn then. Other GL 1.x entry points are not provided: a program calling one
-// (glVertex2f, glColor4f, ...) fails to link, and glMatrixMode, glLoadIdentity and
-// glVertexPointer reach Emscripten's stubs, which throw. The OpenGL ES 2 functions of
-// Emscripten's WebGL library (glEnable, glLineWidth, ...) reach WebGL directly, at once, not
-// in the buffer's order.
+// Implemented (the rows of rasterkit/gl_entry_points.h):
+// - glBegin and glEnd of GL_QUADS and GL_POINTS, and glVertex2i between them; an incomplete
+//   quad at glEnd is dropped, as GL drops it
+// - glColor3f (to the nearest byte, a half up, clamped to 0..1) and glColor3ub (kept exactly)
+// - glPointSize (rounded to the nearest whole size, at least 1)
+// - glClear, glClearColor and gluOrtho2D
+// - the native stack's pixels: a quad fills x0..x1-1, y0..y1-1; a point of size s is the s x s
+//   square centred on its vertex, half a pixel right and up for an odd s (a size-1 point at
+//   (x, y) fills pixel (x, y - 1))
+//
+// Not implemented:
+// - glBegin of any other mode (its vertices are dropped), glVertex2i outside glBegin and glEnd,
+//   glBegin inside glBegin, glEnd without glBegin, gluOrtho2D between them: each is ignored
+//   and reported once in the browser's console as an error
+// - the other GL 1.x entry points: a program that calls one (glVertex2f, glColor4f, ...) fails
+//   to link, and glMatrixMode, glLoadIdentity and glVertexPointer reach Emscripten's stubs,
+//   which throw
+//
+// How it differs from desktop GL:
+// - Nothing is drawn at the call. Quads and points go into one vertex buffer in call order, six
+//   vertices each, and the buffer is drawn in one WebGL draw call at glutSwapBuffers, or
+//   earlier when it holds webPrimitiveCapacity primitives or before gluOrtho2D changes the
+//   projection; so later drawing still covers earlier drawing. glClear drops what it holds.
+// - A rectangle (a point, or a quad whose corners go round an upright rectangle) that comes
+//   right after a rectangle of the same colour and rows ending where it starts widens that
+//   one: an image's row of points becomes a few quads. Any other quad is its two triangles.
+// - The OpenGL ES 2 functions of Emscripten's WebGL library (glEnable, glLineWidth, ...) reach
+//   WebGL at once, not in the buffer's order.
+// - The shaders are compiled and linked from the first call with a context (the toolkit's
+//   start-up makes one), and their outcome is asked just after the first draw call, so that
+//   nothing waits for the driver before it. A shader that does not compile or a program that
+//   does not link is reported with the driver's message, and nothing is drawn.
 #pragma once
 
 namespace rasterkit {
