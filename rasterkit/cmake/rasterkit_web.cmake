@@ -14,9 +14,10 @@
 # own work before the program's first frame waits for no file.
 set_property(GLOBAL PROPERTY RASTERKIT_WEB_PAGE_FILES favicon.svg)
 set_property(GLOBAL PROPERTY RASTERKIT_WEB_PAGE_INLINE site.css page.js terminal.js pointer.js)
-# The WebGL and key layers of web/ and the JavaScript libraries linked with them (Emscripten's
-# --js-library): what the browser build links in place of the real GL stack, listed once for
-# rasterkit/web/CMakeLists.txt and for the development package's copy of the sources.
+# The WebGL and key layers of rasterkit/web/ and the JavaScript libraries linked with them
+# (Emscripten's --js-library): what the browser build links in place of the real GL stack,
+# listed once for rasterkit/web/CMakeLists.txt and for the development package's copy of the
+# sources.
 set_property(GLOBAL PROPERTY RASTERKIT_WEB_LAYER_SOURCES webgl.cpp keys.cpp)
 set_property(GLOBAL PROPERTY RASTERKIT_WEB_LAYER_HEADERS webgl.h keys.h)
 set_property(GLOBAL PROPERTY RASTERKIT_WEB_LAYER_LIBRARIES glut_frames.js glut_keys.js)
@@ -109,7 +110,7 @@ endfunction()
 
 # rasterkit_write_web_html(OUTPUT file TEMPLATE file): writes the page of TEMPLATE, configured
 # with @VAR@ from the caller's variables (and @pageStyle@, the site's style sheet), with its
-# Content-Security-Policy meta tag right after <meta charset>: the policy above, with each
+# Content-Security-Policy meta tag right after <meta charset>: the policy below, with each
 # inline script and style sheet of the page allowed by its SHA-256 digest, so that the browser
 # runs those and no other. The file is written only when its text changes.
 function(rasterkit_write_web_html)
@@ -201,16 +202,21 @@ endfunction()
 # rasterkit_add_web_app(DIRECTORY dir NAME name START page ICON png FILES file...
 #     [SHORT_NAME name] [DESCRIPTION text] [DEPENDS dependency...] [COMPRESS])
 # makes the pages of DIRECTORY an app that a browser installs and that works offline after one
-# visit: the web app manifest site.webmanifest (NAME, SHORT_NAME (default NAME), DESCRIPTION,
-# START as its start page, standalone display), its icons icon-192.png and icon-512.png, and the
-# maskable icon-maskable-192.png and icon-maskable-512.png (the picture at half the size on the
-# pages' background, inside the circle that every mask leaves visible), resampled from the
-# square PNG file ICON (a file, or the output of a custom command of the calling directory) by
-# rasterkit/page/app_icon.cpp, and the service worker sw.js, whose cache holds FILES, the manifest and the icons
-# (names relative to DIRECTORY), written once they are built (DEPENDS: the targets and files
-# they come from). COMPRESS also writes every file compressed beside itself (NAME.gz,
-# NAME.br). The pages register the worker with the head of _rasterkit_web_app_head. One app per
-# directory.
+# visit; one app per directory.
+#   NAME, SHORT_NAME, DESCRIPTION  the manifest's texts (SHORT_NAME: NAME unless given)
+#   START                          the start page, relative to DIRECTORY
+#   ICON                           a square PNG file, or the output of a custom command of the
+#                                  calling directory: the picture of the app's icons
+#   FILES                          the files of DIRECTORY the service worker caches, besides
+#                                  the manifest and the icons
+#   DEPENDS                        the targets and files that FILES come from
+#   COMPRESS                       every file also written compressed beside itself (NAME.gz,
+#                                  NAME.br)
+# It writes site.webmanifest (standalone display), the icons icon-192.png and icon-512.png
+# and the maskable icon-maskable-192.png and icon-maskable-512.png (resampled by
+# rasterkit/page/app_icon.cpp; the maskable ones at half the size on the pages' background),
+# and, once FILES are built, sw.js. The pages register the worker with the head of
+# _rasterkit_web_app_head.
 function(rasterkit_add_web_app)
     set(function rasterkit_add_web_app)
     cmake_parse_arguments(PARSE_ARGV 0 arg "COMPRESS"
@@ -306,36 +312,11 @@ function(rasterkit_add_web_app)
     add_custom_target(rasterkit_app_${name} ALL DEPENDS ${stamp})
 endfunction()
 
-# rasterkit_add_web_page(TARGET target WIDTH width HEIGHT height
-#     [TITLE title] [HEADING text] [LABEL name] [DESCRIPTION text] [HELP file] [CONTROLS file]
-#     [HEAD file] [INDEX_LINK] [TERMINAL_ROWS rows [TERMINAL_SUMMARY text]] [SCRIPTS script...]
-#     [TOUCH keyboard | TOUCH hold key] [PRELOAD file...] [ICON png] [APP_ICON png])
-# writes TARGET.html, with the shared style sheet and scripts in it, and the shared icon
-# beside the target's .js and .wasm (its
-# RUNTIME_OUTPUT_DIRECTORY, or its build directory). WIDTH and HEIGHT are the program's window
-# size; TITLE, the window's title, is the page's title and heading (default: the target's
-# name); HEADING another heading; LABEL the canvas's accessible name (default: the title);
-# DESCRIPTION the page's meta description (default: the title). The options that take HTML
-# take a file of it (relative to the calling directory): HELP the instructions beside the
-# canvas, CONTROLS what stands with the canvas (buttons with data-key), HEAD more of the
-# page's head. INDEX_LINK links the page to index.html. TERMINAL_ROWS shows the program's
-# standard output in a panel of that many rows (otherwise it is dropped), behind a closed
-# disclosure saying TERMINAL_SUMMARY when given; SCRIPTS are scripts in the same directory that
-# the page loads before it starts its input (rasterkitStart). TOUCH says what a finger or the
-# mouse does on the canvas (rasterkit/page/pointer.js): keyboard, a tap on a key that the program draws types its letter, as
-# a script of SCRIPTS lays the keys out (rasterkitKeyboard); hold, the key (named as a button's
-# data-key names it: a letter, enter or erase) is held while a finger or the mouse button is
-# down; without TOUCH, nothing. ICON is the page's favicon, a PNG file beside the page
-# (default: the shared favicon.svg). The page has the browser fetch the program's .js and .wasm
-# from the start, and the files named by PRELOAD (such as Emscripten's .data) and SCRIPTS,
-# rather than one after another once its script has run. APP_ICON, a square PNG file, makes the directory the
-# page's app (rasterkit_add_web_app): installable, with icons from that picture, and offline
-# once visited. An unknown option, an option without its value and a file that does not exist
-# stop the configuration.
-#
-# Debian's Emscripten runs its JS optimizer on Node.js with Debian's acorn, which only
-# Debian's own Node.js finds by itself: the target is linked with /usr/share/nodejs on
-# NODE_PATH wherever Debian's acorn is there, whichever Node.js comes first on PATH.
+# rasterkit_add_web_page(TARGET target WIDTH width HEIGHT height [option value...])
+# writes the program's page, TARGET.html, beside its .js and .wasm. Its options are described
+# once, in the toolkit's guide (docs/rasterkit.md, "In the browser", installed as
+# /usr/share/doc/librasterkit-dev/rasterkit.md); every one is checked here when the project
+# is configured.
 function(rasterkit_add_web_page)
     set(function rasterkit_add_web_page)
     cmake_parse_arguments(PARSE_ARGV 0 arg "INDEX_LINK"
@@ -366,6 +347,9 @@ function(rasterkit_add_web_page)
         set(pageProgram ${arg_TARGET})
     endif()
 
+    # Debian's Emscripten runs its JS optimizer on Node.js with Debian's acorn, which only
+    # Debian's own Node.js finds by itself: wherever Debian's acorn is there, the target is
+    # linked with /usr/share/nodejs on NODE_PATH, whichever Node.js comes first on PATH.
     find_path(RASTERKIT_DEBIAN_NODE_MODULES acorn/package.json PATHS /usr/share/nodejs
         NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
     if(RASTERKIT_DEBIAN_NODE_MODULES)
