@@ -4,7 +4,7 @@
 # that compiles against the headers and gets its entry points elsewhere (the toolkit, the GL
 # doubles, the swap counter). rasterkit_gl is the real stack that the programs link. GLX and
 # Xlib name and hint the window (rasterkit/window_class.cpp, rasterkit/window_hints.cpp). The
-# browser build has neither and defines both targets in web/ instead.
+# browser build has neither and defines both targets in rasterkit/web/ instead.
 
 # The toolkit's dependencies, one row each: the CMake package that finds it (with the
 # component, or - for none), its imported target, its pkg-config module and the Debian

@@ -5,7 +5,8 @@
 #   RASTERKIT_PROGRAMS                      the programs' names, in the table's order
 #   rasterkit_program_get(NAME FIELD... OUT) the value of a field of NAME's row ("" if absent);
 #                                           more FIELD words index into it: size 0 is the width
-#   rasterkit_program_read_touch(NAME KIND KEY LAYOUT) what touch does on NAME's browser page (below)
+#   rasterkit_program_read_touch(NAME KIND KEY LAYOUT)
+#                                           what touch does on NAME's browser page (below)
 set(RASTERKIT_PROGRAMS_FILE ${CMAKE_CURRENT_LIST_DIR}/../programs.json)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${RASTERKIT_PROGRAMS_FILE})
 file(READ ${RASTERKIT_PROGRAMS_FILE} RASTERKIT_PROGRAMS_JSON)

@@ -1,14 +1,14 @@
 // rasterkit gl_entry_points: every GL, GLU and GLUT entry point the toolkit and its programs call.
 //
-// One X-macro table in a fixed order. The GL doubles (the tests' recording double, the
-// benchmarks' null GL and stream recorder) and any other stand-in for the real libraries are
-// written from it, and a row's position in the table, counted from 0, is its op number in
-// recorded call streams. New rows go at the end, so that the op numbers of the others stay.
-//
-// Each row is X(op, library, result, name, parameters, arguments): op is the name of the
-// call in recorded streams, library is GL, GLU or GLUT, parameters the declaration's
-// parenthesised parameter list and arguments the same names as a call's argument list.
-// Include the GL, GLU and GLUT headers before expanding it.
+// - One X-macro table in a fixed order, from which the GL doubles (the tests' recording double,
+//   the benchmarks' null GL and recording GL) and any other stand-in for the real libraries
+//   are written.
+// - A row's position, counted from 0, is its op number in recorded call streams: new rows go at
+//   the end, so that the op numbers of the others stay.
+// - A row is X(op, library, result, name, parameters, arguments): op the call's name in
+//   recorded streams, library GL, GLU or GLUT, parameters the declaration's parenthesised
+//   parameter list, arguments the same names as a call's argument list.
+// - Include the GL, GLU and GLUT headers before expanding it.
 #pragma once
 
 //----------------------------------------------------------------------------------

@@ -1,11 +1,7 @@
 // rasterkit: the whole toolkit in one header.
 //
-// Including it declares every public module: the start-up steps, the allocator thresholds they
-// set, the held-key table with its GLUT callbacks, 7 x 7 glyphs and text in the toolkit font, the
-// RGB image blit, the filled quad, framed panels with the value bar, the tile-grid renderer with
-// the view pan, the window's X11 class and its hints to the window manager, and the defined
-// integer and float conversions. It declares no GL, GLU or GLUT function: a program includes
-// <GL/glut.h> itself for the main loop, clearing and buffer swaps.
+// It includes every public module, one line each below. It declares no GL, GLU or GLUT
+// function: a program includes <GL/glut.h> itself for the main loop, clearing and buffer swaps.
 #pragma once
 
 //----------------------------------------------------------------------------------

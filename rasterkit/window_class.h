@@ -1,11 +1,11 @@
 // rasterkit window_class: the X11 class of a program's window, which desktops match with the
 // program's menu entry (StartupWMClass) to give a running window its name and icon.
 //
-// A window is named after its title: the instance name is the title in lower case, the class
-// the same with a capital first letter ("MOLVEK" gives molvek and Molvek). GLUT sets no class
-// and has no call for it, so nameWindowClass sets it through Xlib on the window whose GL
-// context is current, right after glutCreateWindow made it. It makes no GL call. Where there
-// is no X11 (a build for the browser) it does nothing.
+// - The names come from the title: the instance is the title in lower case, the class the same
+//   with a capital first letter ("MOLVEK" gives molvek and Molvek).
+// - GLUT has no call for it: nameWindowClass sets it through Xlib on the window whose GL
+//   context is current, right after glutCreateWindow made it, and makes no GL call.
+// - Where there is no X11 (a build for the browser) it does nothing.
 #pragma once
 
 #include <cstddef>

@@ -1,13 +1,13 @@
-// rasterkit window_hints: what a program's window tells the window manager besides its class:
-// its size as both its least and its greatest (WM_NORMAL_HINTS), so that no resize or maximise
-// is offered and the picture keeps its pixels; the id of its process (_NET_WM_PID); and the
-// program's icon (_NET_WM_ICON), for a taskbar or window switcher that reads the window.
+// rasterkit window_hints: what a program's window tells the window manager besides its class.
 //
-// As with the class (window_class.h), GLUT has no call for these: hintWindow sets them through
-// Xlib on the window whose GL context is current, right after glutCreateWindow made it. The
-// position and size that GLUT hinted stay as they are. It makes no GL call and allocates
-// nothing: the icon's values go to the server from the program's own table. Where there is no
-// X11 (a build for the browser) it does nothing.
+// - Its size as both its least and its greatest (WM_NORMAL_HINTS), so that no resize or
+//   maximise is offered and the picture keeps its pixels; GLUT's position and size hints stay.
+// - The id of its process (_NET_WM_PID) and the program's icon (_NET_WM_ICON), for a taskbar
+//   or window switcher that reads the window.
+// - GLUT has no call for these, as for the class (window_class.h): hintWindow sets them through
+//   Xlib on the window whose GL context is current, right after glutCreateWindow made it. It
+//   makes no GL call and allocates nothing (the icon's values go from the program's table).
+// - Where there is no X11 (a build for the browser) it does nothing.
 #pragma once
 
 #include <cstddef>

@@ -70,9 +70,9 @@ install(FILES
     DESTINATION ${rasterkitCMakeDir} COMPONENT dev)
 
 # The browser build's sources, as the repository holds them: the root CMakeLists.txt, which
-# configures the toolkit only when another project adds it, the toolkit's directory, web/ (the
-# WebGL and key layers) and the page function's files of web/site/. The list is the targets'
-# own, with the files that the CMake of these directories reads.
+# configures the toolkit only when another project adds it, the toolkit's directory with its
+# web/ (the WebGL and key layers), page/ (the page function's files) and cmake/. The list is
+# the targets' own, with the files that the CMake of these directories reads.
 get_target_property(toolkitSources rasterkit_core SOURCES)
 get_target_property(toolkitHeaders rasterkit_core HEADER_SET)
 list(FILTER toolkitSources INCLUDE REGEX "[.]cpp$")

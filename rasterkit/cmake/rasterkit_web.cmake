@@ -419,13 +419,10 @@ function(rasterkit_add_web_page)
     foreach(script IN LISTS arg_SCRIPTS)
         string(APPEND pageScripts "<script src=\"${script}\"></script>")
     endforeach()
-    # The page creates the canvas's WebGL context as soon as the canvas is parsed, while the
-    # program's files are still arriving and its WebAssembly compiles, with the attributes
-    # Emscripten's GLUT asks for with the toolkit's display mode (GLUT_DOUBLE | GLUT_RGB: no
-    # alpha, depth, stencil or multisampling); glutCreateWindow then gets this context back
-    # instead of waiting for a new one, which the GPU process makes while the program loads.
-    # The program's script comes right after it, run by the parser before the rest of the
-    # page, which is shown in the program's first frame (program.html.in).
+    # The page makes the canvas's WebGL context as soon as the canvas is parsed
+    # (program.html.in), with the attributes Emscripten's GLUT asks for with the toolkit's
+    # display mode (GLUT_DOUBLE | GLUT_RGB), so that glutCreateWindow gets it back at once; the
+    # program's files are preloaded from the head.
     set(pageContext "{alpha: false, depth: false, stencil: false, antialias: false}")
     set(pagePreload "<link rel=\"preload\" href=\"${pageProgram}.js\" as=\"script\">
 <link rel=\"preload\" href=\"${pageProgram}.wasm\" as=\"fetch\" type=\"application/wasm\" crossorigin>")

@@ -1,35 +1,21 @@
 // rasterkit site page: sets up the page of one program and fits its canvas to the window.
 //
-// Written into the page after its main part (with terminal.js and pointer.js), after the canvas's
-// own script has started the program (its context, its touch guard, Module and PROGRAM.js).
-// rasterkitStart(terminalRows) runs there; the page's main part is not shown yet. Once the
-// program has started (its main has asked for its first frame) or has failed, the page is shown
-// in the next animation frame, after the program's first frame, whose callback was asked for
-// first (rasterkitShow, called by the canvas's script); at once where that frame came before the
-// page was parsed (rasterkitReady); and at the latest 3 seconds after the page was parsed. It
-// then sends the program's standard output to the terminal panel (id "terminal", when
-// terminalRows is given; otherwise it is dropped, as the program prints nothing), the lines
-// printed until then first, sets up the New game button, fits the canvas (rasterkitFit), sets up
-// touch and mouse input (pointer.js) and gives the canvas the keyboard focus. So the page's own
-// first layout, its fonts and text included, is out of the program's way to its first frame, and
-// it is done before the page is first shown, so the canvas's layout never moves once shown. Where
-// the browser gives no WebGL the canvas's script has kept the program from running (and has set
-// the class no-webgl): the page is shown at once and says so, and there is nothing to fit or to
-// set up.
-//
-// Fitting: the canvas keeps its size in pixels (the program's window) and is shown scaled,
-// with its aspect ratio, crisp (image-rendering: pixelated): at the largest whole-number scale
-// at which it fits, or at the largest scale that fits where not even one does. The page's side
-// part (instructions and panel; class "about") stands beside the canvas where that leaves the
-// scale as large as below it; the heading above everything or, with the side part beside the
-// canvas, at the top of the side part where that gives a larger scale (the canvas then has the
-// window's whole height: a phone held sideways); and the buttons (class "controls") below the
-// canvas or beside it, whichever gives the larger scale; so at 390 x 844, 844 x 390 and
-// 1280 x 720 CSS pixels the canvas and its buttons are inside the window without scrolling.
-// The sizes every layout needs are read in one layout of the page, and the layout is chosen
-// again whenever the window's size changes.
+// Written into the page after its main part, with terminal.js and pointer.js, after the
+// canvas's own script (program.html.in) has started the program.
 "use strict";
 
+// The canvas keeps its size in pixels (the program's window) and is shown scaled, with its
+// aspect ratio, crisp (image-rendering: pixelated):
+// - at the largest whole-number scale at which it fits, or at the largest scale that fits
+//   where not even 1 does;
+// - in whichever arrangement gives the largest scale: the side part (instructions and panel,
+//   class "about") beside the canvas or below it; the heading above everything or, with the
+//   side part beside, at its top (the canvas then has the window's whole height: a phone held
+//   sideways); the buttons (class "controls") below the canvas or beside it. On a tie the side
+//   part goes beside, the heading above, the buttons below;
+// - from sizes read in one layout of the page, chosen again whenever the window's size changes.
+// So at 390 x 844, 844 x 390 and 1280 x 720 CSS pixels the canvas and its buttons are in the
+// window without scrolling.
 function rasterkitFit(canvas) {
   var program = document.querySelector(".program");
   var stage = document.querySelector(".stage");
@@ -151,6 +137,17 @@ function rasterkitNewGame() {
     });
 }
 
+// The page's own work, out of the program's way to its first frame. The page's main part stays
+// hidden until the program has started (its main has asked for its first frame) or has failed,
+// and is shown in the next animation frame, after the program's first (rasterkitShow, called
+// by the canvas's script); at once where that frame came before the page was parsed
+// (rasterkitReady); at the latest 3 seconds after the page was parsed. Before it is shown:
+// - the program's standard output goes to the terminal panel (id "terminal", with
+//   terminalRows; otherwise it is dropped), the lines printed until then first;
+// - the New game button is set up, the canvas fitted (rasterkitFit), touch and mouse input set
+//   up (rasterkitPointer) and the keyboard focus given to the canvas;
+// so the canvas never moves once shown. Without WebGL the canvas's script has kept the program
+// from running, and the page, shown at once, says so.
 function rasterkitStart(terminalRows) {
   if (document.documentElement.classList.contains("no-webgl")) return;
   var canvas = document.getElementById("canvas");
