@@ -12,7 +12,9 @@
 //   between refreshes and the refresh just after each is taken;
 // - the times it aims at are a sixtieth of a second apart (from the first, or from a refresh
 //   that came a whole period later than its aim), so the slack never adds up: in the long run
-//   there are at most 60 frames a second.
+//   there are at most 60 frames a second;
+// - a display a little faster than 60 Hz (60.02, say) has a refresh skipped each time its
+//   refreshes have gained the slack on the clock.
 // Callbacks asked for in one frame run together, in the order asked, with the animation frame's
 // timestamp. The key queue of glut_keys.js steps through the same frames.
 // Emscripten's GLUT asks Browser for its frames up to 3.1.6 (Debian 12) and MainLoop from
