@@ -272,7 +272,8 @@ def dev_deb():
 
 
 def unpacked_package(work):
-    """The usr/ directory of librasterkit-dev unpacked into work."""
+    """The usr/ directory of librasterkit-dev unpacked into work (made if need be)."""
+    os.makedirs(work, exist_ok=True)
     run("dpkg-deb", "-x", dev_deb(), work)
     return os.path.join(work, "usr")
 
