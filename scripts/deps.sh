@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of the named lists that are not installed yet.
 # Usage: scripts/deps.sh [LIST...]   (no list: build and test)
-# A list is a name, for scripts/packages-NAME.txt: build (what building and running the
-# programs needs), test (the test tools on top of it), package (what building the Debian
-# packages adds), web (what the browser build needs) or release (what scripts/test-release.sh
-# needs).
+# A list is a name, for scripts/packages-NAME.txt (build, test, package, web or release), one
+# package a line under a header that says what the list is for.
 # A list entry may name another package in braces, for a package whose name holds that
 # package's major version and so differs between Debian releases: libclang-rt-{clang}-dev is
 # libclang-rt-14-dev where clang is 14 (Debian 12) and libclang-rt-19-dev where it is 19
