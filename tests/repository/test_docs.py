@@ -72,8 +72,11 @@ def test_every_file_named_is_in_the_tree(document):
 
 
 def test_the_checks_see_a_missing_file_a_broken_link_and_a_placeholder():
+    assert {"programs", "rasterkit", "site", "tests"} <= set(TOP) and "build" not in TOP
     assert named_paths("run `bash scripts/gone.sh` or scripts/run.sh.") == {
         "scripts/gone.sh", "scripts/run.sh"}
+    assert named_paths("`programs/molvek/gone.cpp` and site/help/gone.html") == {
+        "programs/molvek/gone.cpp", "site/help/gone.html"}
     assert named_paths("`site/help/<name>.html`, build/web/, docs/NAME.png") == set()
     assert not exists("scripts/gone.sh") and exists("tests/support/gl_recorder")
     assert LINK.findall("[a](docs/x.md#y) [b](#z) [c](x.png)") == [
