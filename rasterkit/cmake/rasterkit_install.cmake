@@ -83,8 +83,8 @@ set(RASTERKIT_BROWSER_SOURCES CMakeLists.txt rasterkit/CMakeLists.txt ${toolkitS
     rasterkit/cmake/rasterkit_web_package_id.cmake
     rasterkit/web/CMakeLists.txt
     rasterkit/page/program.html.in rasterkit/page/site.webmanifest.in rasterkit/page/sw.js.in
-    rasterkit/page/finish_site.cmake rasterkit/page/app_icon.cpp rasterkit/page/icon_picture.cpp
-    rasterkit/page/icon_picture.h)
+    rasterkit/page/finish_site.cmake rasterkit/page/inline_hashes.py rasterkit/page/app_icon.cpp
+    rasterkit/page/icon_picture.cpp rasterkit/page/icon_picture.h)
 # The page files' and the web layers' lists are the page function's file's (the native build
 # does not include it itself).
 include(${PROJECT_SOURCE_DIR}/rasterkit/cmake/rasterkit_web.cmake)

@@ -24,69 +24,6 @@ set_property(GLOBAL PROPERTY RASTERKIT_WEB_LAYER_LIBRARIES glut_frames.js glut_k
 # The background of the pages (site.css), which an installed app's window starts with.
 set_property(GLOBAL PROPERTY RASTERKIT_WEB_BACKGROUND "#202020")
 
-# _rasterkit_web_hash(text out): out = the CSP source of text's SHA-256 digest,
-# 'sha256-BASE64'. CMake gives the digest in hex; this turns it into base64, three bytes (six
-# hex digits) at a time.
-function(_rasterkit_web_hash text out)
-    string(SHA256 hex "${text}")
-    set(alphabet "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
-    set(encoded "")
-    foreach(at RANGE 0 63 6)
-        string(SUBSTRING "${hex}" ${at} 6 group)
-        string(LENGTH "${group}" digits)
-        math(EXPR bits "${digits} * 4")
-        math(EXPR value "0x${group}")
-        # Padded with zero bits to whole six-bit characters; the missing ones are '='.
-        math(EXPR chars "(${bits} + 5) / 6")
-        math(EXPR value "${value} << (${chars} * 6 - ${bits})")
-        math(EXPR last "${chars} - 1")
-        foreach(i RANGE ${last})
-            math(EXPR index "(${value} >> ((${last} - ${i}) * 6)) & 63")
-            string(SUBSTRING "${alphabet}" ${index} 1 char)
-            string(APPEND encoded "${char}")
-        endforeach()
-        if(chars LESS 4)
-            math(EXPR pad "4 - ${chars}")
-            string(REPEAT "=" ${pad} padding)
-            string(APPEND encoded "${padding}")
-        endif()
-    endforeach()
-    set(${out} "'sha256-${encoded}'" PARENT_SCOPE)
-endfunction()
-
-# _rasterkit_web_inline_hashes(html tag out): out = the hashes of the contents of every
-# <TAG ...>...</TAG> of html that is inline (a <script src=...> is not), one after another with
-# a space before each.
-function(_rasterkit_web_inline_hashes html tag out)
-    set(hashes "")
-    set(rest "${html}")
-    while(TRUE)
-        string(FIND "${rest}" "<${tag}" start)
-        if(start EQUAL -1)
-            break()
-        endif()
-        string(SUBSTRING "${rest}" ${start} -1 rest)
-        string(FIND "${rest}" ">" open)
-        math(EXPR open "${open} + 1")
-        string(SUBSTRING "${rest}" 0 ${open} startTag)
-        string(SUBSTRING "${rest}" ${open} -1 rest)
-        if(NOT startTag MATCHES "^<${tag}[ >]")
-            continue()
-        endif()
-        string(FIND "${rest}" "</${tag}>" end)
-        if(end EQUAL -1)
-            message(FATAL_ERROR "rasterkit_write_web_html: ${startTag} without its end tag")
-        endif()
-        string(SUBSTRING "${rest}" 0 ${end} content)
-        string(SUBSTRING "${rest}" ${end} -1 rest)
-        if(NOT startTag MATCHES " src=")
-            _rasterkit_web_hash("${content}" hash)
-            string(APPEND hashes " ${hash}")
-        endif()
-    endwhile()
-    set(${out} "${hashes}" PARENT_SCOPE)
-endfunction()
-
 # `text` written into `out` as it stands in a page as text, also inside an attribute's double
 # quotes: the characters that HTML gives a meaning there as character references.
 function(_rasterkit_web_html_text out text)
@@ -112,17 +49,39 @@ endfunction()
 # with @VAR@ from the caller's variables (and @pageStyle@, the site's style sheet), with its
 # Content-Security-Policy meta tag right after <meta charset>: the policy below, with each
 # inline script and style sheet of the page allowed by its SHA-256 digest, so that the browser
-# runs those and no other. The file is written only when its text changes.
+# runs those and no other. The digests are the page kit's inline_hashes.py's, run with this
+# machine's Python 3 on the configured page, which it reads from a file in the calling
+# directory's CMakeFiles/. The file is written only when its text changes.
 function(rasterkit_write_web_html)
     cmake_parse_arguments(PARSE_ARGV 0 arg "" "OUTPUT;TEMPLATE" "")
     set(site ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../page)
+    cmake_path(ABSOLUTE_PATH arg_TEMPLATE BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE)
     file(READ ${site}/site.css pageStyle)
     file(READ ${arg_TEMPLATE} template)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${arg_TEMPLATE}
-        ${site}/site.css)
+        ${site}/site.css ${site}/inline_hashes.py)
     string(CONFIGURE "${template}" html @ONLY)
-    _rasterkit_web_inline_hashes("${html}" script scripts)
-    _rasterkit_web_inline_hashes("${html}" style styles)
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    string(MD5 name "${arg_OUTPUT}")
+    set(unhashed ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/rasterkit-page-${name}.html)
+    file(WRITE ${unhashed} "${html}")
+    execute_process(COMMAND ${Python3_EXECUTABLE} ${site}/inline_hashes.py ${unhashed}
+            "${arg_OUTPUT} (from ${arg_TEMPLATE})"
+        OUTPUT_VARIABLE found ERROR_VARIABLE error RESULT_VARIABLE failed)
+    if(failed)
+        string(STRIP "${error}" error)
+        message(FATAL_ERROR "rasterkit_write_web_html: ${error}")
+    endif()
+    # The script prints a line a digest, `script SOURCE` or `style SOURCE`; the policy lists each
+    # source after a space.
+    set(scripts "")
+    set(styles "")
+    string(REPLACE "\n" ";" found "${found}")
+    foreach(line IN LISTS found)
+        if(line MATCHES "^(script|style) (.+)$")
+            string(APPEND ${CMAKE_MATCH_1}s " ${CMAKE_MATCH_2}")
+        endif()
+    endforeach()
     # 'wasm-unsafe-eval' lets the browser compile the program's WebAssembly; nothing
     # evaluates JavaScript from text. frame-ancestors is left to the server's header, as a
     # meta tag's is ignored.
