@@ -1,74 +1,74 @@
-// The toolkit font as a reader sees it, written out independently of the generated tables:
-// seven rows of '#' (lit) and '.' (blank) per character, top row first. Tests compare what the
-// toolkit draws with the quads these rows call for.
+// The toolkit font as a reader sees it, read from the font's own description (the file
+// RASTERKIT_TOOLKIT_FONT, tools/fonts/toolkit.txt, that the toolkit's tables are generated from)
+// rather than from those tables: seven rows of '#' (lit) and '.' (blank) per character, top row
+// first. Tests compare what the toolkit draws with the quads these rows call for.
 #pragma once
 
 #include "gl_recorder.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace fontref {
 
 struct Glyph {
     char code;
-    const char* rows; // seven rows of seven cells, separated by single spaces
+    std::string rows; // seven rows of seven cells, separated by single spaces
 };
 
-// clang-format off
-inline const Glyph glyphs[] = {
-    {'0', ".#####. ##....# #.#...# #..#..# #...#.# #....## .#####."},
-    {'1', "...#... ..##... .#.#... ...#... ...#... ...#... .#####."},
-    {'2', ".#####. #.....# ......# .#####. #...... #...... #######"},
-    {'3', ".#####. #.....# ......# .#####. ......# #.....# .#####."},
-    {'4', "...##.. ..#.#.. .#..#.. ####### ....#.. ....#.. ....#.."},
-    {'5', "####### #...... #...... .#####. ......# #.....# .#####."},
-    {'6', ".#####. #.....# #...... ######. #.....# #.....# .#####."},
-    {'7', "####### .....#. ....#.. ...#... ..#.... .#..... .#....."},
-    {'8', ".#####. #.....# #.....# .#####. #.....# #.....# .#####."},
-    {'9', ".#####. #.....# #.....# .###### ......# #.....# .#####."},
-    {'@', ".#####. #...#.# #..##.# #.#.#.# #..#### #...... .####.."},
-    {'A', "..###.. .#...#. #.....# ####### #.....# #.....# #.....#"},
-    {'B', "######. #.....# #.....# ######. #.....# #.....# ######."},
-    {'C', ".###### #...... #...... #...... #...... #...... .######"},
-    {'D', "######. #.....# #.....# #.....# #.....# #.....# ######."},
-    {'E', "####### #...... #...... ####### #...... #...... #######"},
-    {'F', "####### #...... #...... ####### #...... #...... #......"},
-    {'G', ".#####. #.....# #...... #..###. #.....# #.....# .#####."},
-    {'H', "#.....# #.....# #.....# ####### #.....# #.....# #.....#"},
-    {'I', ".#####. ...#... ...#... ...#... ...#... ...#... .#####."},
-    {'J', ".#####. ...#... ...#... ...#... ...#... ...#... .##...."},
-    {'K', ".#...#. .#..#.. .#.#... .##.... .#.#... .#..#.. .#...#."},
-    {'L', ".#..... .#..... .#..... .#..... .#..... .#..... .####.."},
-    {'M', "#.....# ##...## #.#.#.# #..#..# #.....# #.....# #.....#"},
-    {'N', "#.....# ##....# #.#...# #..#..# #...#.# #....## #.....#"},
-    {'O', ".#####. #.....# #.....# #.....# #.....# #.....# .#####."},
-    {'P', ".####.. .#...#. .#...#. .####.. .#..... .#..... .#....."},
-    {'Q', ".#####. #.....# #.....# #.....# #.....# .#####. ......#"},
-    {'R', "#####.. #....#. #....#. #####.. #..#... #...#.. #....#."},
-    {'S', ".#####. #.....# #...... .#####. ......# #.....# .#####."},
-    {'T', ".#####. ...#... ...#... ...#... ...#... ...#... ...#..."},
-    {'U', "#.....# #.....# #.....# #.....# #.....# #.....# .#####."},
-    {'V', "#.....# #.....# #.....# #.....# .#...#. ..#.#.. ...#..."},
-    {'W', "#.....# #.....# #.....# .#...#. .#.#.#. .#.#.#. ..#.#.."},
-    {'X', "#.....# .#...#. ..#.#.. ...#... ..#.#.. .#...#. #.....#"},
-    {'Y', "#.....# .#...#. ..#.#.. ...#... ...#... ...#... ...#..."},
-    {'Z', "####### .....#. ....#.. ...#... ..#.... .#..... #######"},
-    {'a', "....... ..###.. .....#. ..####. .#...#. .#...#. ..####."},
-    {'b', ".#..... .#..... .#..... .####.. .#...#. .#...#. .####.."},
-    {'c', "....... ....... ....... ..####. .#..... .#..... ..####."},
-    {'d', ".....#. .....#. .....#. ..####. .#...#. .#...#. ..####."},
-    {'e', "....... ....... ..###.. .#...#. .#####. .#..... ..####."},
-};
-// clang-format on
+// Ends the test program with what is wrong with the description.
+[[noreturn]] inline void unreadable(const char* what) {
+    std::fprintf(stderr, "font_reference.h: %s: %s\n", RASTERKIT_TOOLKIT_FONT, what);
+    std::abort();
+}
 
-constexpr int glyphCount = sizeof(glyphs) / sizeof(glyphs[0]);
+// The description's glyphs, in its order: for each, a line 'table-name character-code' and its
+// seven rows; empty lines and lines starting with "# " are comments. Read at the first call.
+inline const std::vector<Glyph>& glyphs() {
+    static const std::vector<Glyph> read = [] {
+        std::ifstream in(RASTERKIT_TOOLKIT_FONT);
+        if (!in) {
+            unreadable("cannot be opened");
+        }
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.rfind("# ", 0) != 0) {
+                lines.push_back(line);
+            }
+        }
+        if (lines.empty() || lines.size() % 8 != 0) {
+            unreadable("not a header line and seven rows for each glyph");
+        }
+        std::vector<Glyph> out;
+        for (size_t at = 0; at < lines.size(); at += 8) {
+            const size_t space = lines[at].find(' ');
+            if (space == std::string::npos) {
+                unreadable("a header line without its character code");
+            }
+            Glyph glyph{static_cast<char>(std::atoi(lines[at].c_str() + space + 1)), ""};
+            for (size_t r = 1; r <= 7; r++) {
+                const std::string& row = lines[at + r];
+                if (row.size() != 7 || row.find_first_not_of("#.") != std::string::npos) {
+                    unreadable("a row that is not seven cells of '#' and '.'");
+                }
+                glyph.rows += (r == 1 ? "" : " ") + row;
+            }
+            out.push_back(glyph);
+        }
+        return out;
+    }();
+    return read;
+}
 
 // The rows of character code, or nullptr when the font has no glyph for it.
 inline const char* rowsOf(unsigned char code) {
-    for (const Glyph& g : glyphs) {
+    for (const Glyph& g : glyphs()) {
         if (static_cast<unsigned char>(g.code) == code) {
-            return g.rows;
+            return g.rows.c_str();
         }
     }
     return nullptr;

@@ -168,7 +168,7 @@ TEST_F(GlyphTest, HelloDrawsHAndELeavingThreeBlankCells) {
 }
 
 TEST_F(GlyphTest, FontDrawsExactlyTheLitCellsOfEachCharacterAndNothingForOthers) {
-    ASSERT_EQ(fontref::glyphCount, 42);
+    ASSERT_EQ(fontref::glyphs().size(), 42u);
     int drawnCharacters = 0;
     for (int code = 1; code < 256; code++) {
         const char text[2] = {static_cast<char>(code), 0};

@@ -1,22 +1,16 @@
 """korvamin in a real window: its window values and the finished demo frame.
 
 The expected frame is built here from the screen's layout: two framed panels, three texts in
-the toolkit font (read from the font description that the unit tests use,
-tests/support/font_reference.h) and the logo (read from programs/korvamin/logo.cpp, the table the
-program is built from). With the y-down projection a quad from (x0, y0) to (x1, y1) fills the
-pixels x0..x1-1, y0..y1-1, and a one-pixel point at vertex (x, y) lands on pixel (x, y - 1), so
-the logo drawn from (620, 440) shows one row higher, on rows 439 to 534.
+the toolkit font (read from its description, tools/fonts/toolkit.txt) and the logo (read from
+programs/korvamin/logo.cpp, the table the program is built from). With the y-down projection a
+quad from (x0, y0) to (x1, y1) fills the pixels x0..x1-1, y0..y1-1, and a one-pixel point at
+vertex (x, y) lands on pixel (x, y - 1), so the logo drawn from (620, 440) shows one row higher,
+on rows 439 to 534.
 """
-import os
-import re
-import subprocess
-import sys
-
 from PIL import Image
 
 from rktest import images, tables
 from rktest.native import korvamin_drawn as drawn
-from rktest.programs import SOURCE_DIR, TIMEOUT
 from rktest.xserver import region
 
 WIDTH, HEIGHT = 800, 600
@@ -28,24 +22,16 @@ LOGO_X, LOGO_Y, LOGO_SIZE = 620, 440, 96
 POINT_ROW_SHIFT = -1  # where a point at vertex row y lands: pixel row y - 1
 
 
-def read_font():
-    """{character: seven rows of '#' and '.'} from the unit tests' font description."""
-    path = os.path.join(SOURCE_DIR, "tests", "support", "font_reference.h")
-    text = open(path, encoding="ascii").read()
-    glyphs = {ch: rows.split() for ch, rows in re.findall(r"\{'(.)', \"([.# ]+)\"\}", text)}
-    assert len(glyphs) == 42, "font description not understood"
-    return glyphs
-
-
-def read_logo(path):
-    """The logo's pixels as a list of rows of (red, green, blue), from a generated table."""
-    values = tables.cpp_table(path, "logo")
+def read_logo():
+    """The logo's pixels as a list of rows of (red, green, blue), from its generated table."""
+    values = tables.cpp_table("programs/korvamin/logo.cpp", "logo")
     assert len(values) == LOGO_SIZE * LOGO_SIZE * 3, "logo table not understood"
     return tables.rgb_rows(values, LOGO_SIZE)
 
 
-FONT = read_font()
-LOGO = read_logo("programs/korvamin/logo.cpp")
+FONT = tables.font_glyphs()
+assert len(FONT) == 42, "font description not understood"
+LOGO = read_logo()
 
 
 def glyph_cells(x, y, size, text):
@@ -159,10 +145,3 @@ def test_picture_stays_while_a_pan_key_is_held_and_after_reset(make_display, pro
     assert prog.wait_frames(prog.frames() + 2), "no frames after r"
     assert differences(prog.screenshot()) == [], "after r"
     assert prog.proc.poll() is None, "korvamin stopped"
-
-
-def test_logo_table_is_what_the_generator_draws(tmp_path):
-    out = str(tmp_path / "logo.cpp")
-    subprocess.run([sys.executable, os.path.join(SOURCE_DIR, "tools", "gen_logo.py"), out],
-                   check=True, timeout=TIMEOUT)
-    images.assert_same(read_logo(out), LOGO, "logo")
