@@ -1,30 +1,11 @@
-"""The icon maker of tools/ (gen_icon), as the build runs it: the window icon tables that the
-programs compile in are exactly what it draws from their tables now, and it refuses a size or
-a ground colour that is none, writing nothing."""
-import os
+"""The icon maker of tools/ (gen_icon), as the build runs it: it refuses a size or a ground
+colour that is none, writing nothing. (That the window icon tables it writes are the committed
+ones is repository.test_generated's.)"""
 import subprocess
 
 import pytest
 
 from rktest import packages as ps
-from rktest.programs import PROGRAMS
-
-MAKE_ICON = os.path.join(ps.BUILD_DIR, "packaging", "gen_icon")
-
-
-@pytest.mark.parametrize("program", sorted(PROGRAMS))
-def test_window_icon_table_is_what_the_icon_maker_draws(tmp_path, program):
-    out = tmp_path / "window_icon.cpp"
-    ps.run(MAKE_ICON, program, "--window-icon", str(out))
-    with open(os.path.join(ps.SOURCE_DIR, "programs", program, "window_icon.cpp"), "rb") as f:
-        committed = f.read()
-    drawn = out.read_bytes()
-    if drawn != committed:
-        at = next((i for i, (a, b) in enumerate(zip(drawn, committed)) if a != b),
-                  min(len(drawn), len(committed)))
-        line = drawn[:at].count(b"\n") + 1
-        pytest.fail(f"{program}/window_icon.cpp differs from what gen_icon draws from line "
-                    f"{line} on: regenerate it with gen_icon {program} --window-icon")
 
 
 @pytest.mark.parametrize("args", [
@@ -45,7 +26,7 @@ def test_window_icon_table_is_what_the_icon_maker_draws(tmp_path, program):
 ])
 def test_refuses_what_is_no_size_colour_or_program_and_writes_nothing(tmp_path, args):
     out = tmp_path / "out"
-    done = subprocess.run([MAKE_ICON, *(str(out) if a == "OUT" else a for a in args)],
+    done = subprocess.run([ps.GEN_ICON, *(str(out) if a == "OUT" else a for a in args)],
                           capture_output=True, text=True, timeout=60)
     assert done.returncode == 2, done
     assert done.stderr.startswith(("gen_icon: ", "usage: ")), done.stderr

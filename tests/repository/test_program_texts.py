@@ -1,6 +1,8 @@
-"""Each program's summary and how to play are the table's (programs.json) wherever they are
-shown: the README, the help pages, the manual pages, the menu entries and the metainfo, as
-tools/program_texts.py writes them; and its renderings are what each format needs."""
+"""tools/program_texts.py writes each program's summary and how to play from the table
+(programs.json) wherever they are shown: the README, the help pages, the manual pages, the menu
+entries and the metainfo; it finds a text edited by hand or changed in the table in every file
+that shows it, and its renderings are what each format needs. (That the committed files are
+what it writes now is repository.test_generated's.)"""
 import importlib.util
 import os
 import shutil
@@ -15,14 +17,6 @@ texts = importlib.util.module_from_spec(spec)
 spec.loader.exec_module(texts)
 
 PATHS = [path for path, _ in texts.renderings()]
-
-
-@pytest.mark.parametrize("path", PATHS)
-def test_file_shows_the_tables_texts(path):
-    stale = {path: new for path, _, new in texts.differing()}
-    assert path not in stale, (
-        f"{path} differs from programs.json: run python3 tools/program_texts.py "
-        "(python3 tools/program_texts.py --check shows how)")
 
 
 def test_every_program_has_its_files_written():

@@ -5,8 +5,6 @@ The frame rate under Xvfb and llvmpipe is whatever the machine gives; the tests 
 the per-frame line and bound every wait by time, never by an assumed rate.
 """
 import os
-import subprocess
-import sys
 import time
 
 import pytest
@@ -16,7 +14,7 @@ from rktest.clock import FROZEN
 from rktest.colours import HALF_GREY
 from rktest.dumps import ARRAY_LINE, LISTING_LINES, lines_of, zembrix_listing as parse_listing
 from rktest.process import frozen_clock
-from rktest.programs import SOURCE_DIR, TIMEOUT
+from rktest.programs import TIMEOUT
 from rktest.tools import FAKETIME_LIB, missing_tools, require_tools
 
 WIDTH, HEIGHT = 800, 600
@@ -28,9 +26,10 @@ STOP_TIMEOUT = 240.0  # seconds allowed for pair 0 to reach the player, whatever
 DRAWN = {1: (3, 344, 4), 2: (4, 408, 3), 3: (5, 536, 2)}
 
 
-def sprite_rows(path="programs/zembrix/player_texture.cpp"):
-    """The player sprite of a generated table: 64 rows of 64 (r, g, b) tuples."""
-    return tables.rgb_rows(tables.cpp_table(path, "playerTexture"), 64)
+def sprite_rows():
+    """The player sprite of its generated table: 64 rows of 64 (r, g, b) tuples."""
+    return tables.rgb_rows(tables.cpp_table("programs/zembrix/player_texture.cpp",
+                                            "playerTexture"), 64)
 
 
 @pytest.fixture
@@ -155,10 +154,3 @@ def test_player_rests_and_pair_zero_stops_the_course(running):
     later = prog.screenshot()
     images.assert_same(later, shot, "the stopped picture a while later")
     assert set(lines_of(prog.buffer)[LISTING_LINES:]) == {ARRAY_LINE}
-
-
-def test_sprite_table_is_what_the_generator_draws(tmp_path):
-    out = str(tmp_path / "player_texture.cpp")
-    subprocess.run([sys.executable, os.path.join(SOURCE_DIR, "tools", "gen_sprite.py"), out],
-                   check=True, timeout=TIMEOUT)
-    images.assert_same(sprite_rows(out), sprite_rows(), "sprite")

@@ -23,6 +23,8 @@ CPACK = os.environ.get("RASTERKIT_CPACK", "cpack")
 COMMAND_TIMEOUT = 600
 # Where package.debs, the run of the package command, wrote the packages.
 PACKAGE_DIR = os.environ.get("RASTERKIT_PACKAGE_DIR", os.path.join(BUILD_DIR, "package"))
+# The icon maker of tools/gen_icon.cpp, as this build builds it.
+GEN_ICON = os.path.join(BUILD_DIR, "packaging", "gen_icon")
 
 # Colours of the toolkit's drawing as a screenshot shows them: black and white panels and grid
 # cells, and the near-black of glyph cells.
