@@ -12,6 +12,8 @@
 // two neighbours to the stack, and Mesa llvmpipe's later frames, some of which store c as
 // ceil(256 c) - 1 where its first frame rounds 255 c, give the same byte.
 
+#include "case_point.h"
+#include "rasterkit/quad.h"
 #include "rasterkit/startup.h"
 
 #include <GL/gl.h>
@@ -38,77 +40,65 @@ static void quad(int x0, int y0, int x1, int y1, int x2, int y2, int x3, int y3)
     glEnd();
 }
 
-// An upright rectangle, corners from the top-left one downwards, as the toolkit draws.
-static void rect(int left, int top, int right, int bottom) {
-    quad(left, top, left, bottom, right, bottom, right, top);
-}
-
-static void point(float size, int x, int y) {
-    glPointSize(size);
-    glBegin(GL_POINTS);
-    glVertex2i(x, y);
-    glEnd();
-}
-
 static void display() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     // Corner orders: down first, across first, and a rectangle given right to left.
     glColor3ub(10, 20, 30);
-    rect(2, 2, 6, 5);
+    rasterkit::drawQuad(2, 2, 6, 5);
     glColor3ub(40, 50, 60);
     quad(8, 2, 12, 2, 12, 5, 8, 5);
     glColor3ub(70, 80, 90);
-    rect(18, 2, 14, 6);
+    rasterkit::drawQuad(18, 2, 14, 6);
 
     // Adjacent rectangles: same colour but other rows, then same rows but other colours.
     glColor3ub(200, 0, 0);
-    rect(20, 2, 24, 7);
-    rect(24, 2, 28, 4);
-    rect(28, 3, 32, 5);
+    rasterkit::drawQuad(20, 2, 24, 7);
+    rasterkit::drawQuad(24, 2, 28, 4);
+    rasterkit::drawQuad(28, 3, 32, 5);
     glColor3ub(0, 200, 0);
-    rect(34, 2, 38, 4);
+    rasterkit::drawQuad(34, 2, 38, 4);
     glColor3ub(0, 0, 200);
-    rect(38, 2, 42, 4);
+    rasterkit::drawQuad(38, 2, 42, 4);
     // Same colour and rows, with a gap between, and then overlapping.
     glColor3ub(200, 0, 200);
-    rect(44, 2, 48, 4);
-    rect(50, 2, 54, 4);
-    rect(52, 2, 58, 4);
+    rasterkit::drawQuad(44, 2, 48, 4);
+    rasterkit::drawQuad(50, 2, 54, 4);
+    rasterkit::drawQuad(52, 2, 58, 4);
     // Same colour, touching, with one edge apart: the top, then across rows (the second starts
     // where the first ends, one row lower), then one under the other.
     glColor3ub(0, 150, 250);
-    rect(60, 2, 64, 6);
-    rect(64, 3, 68, 6);
-    rect(70, 2, 74, 4);
-    rect(74, 4, 78, 6);
-    rect(80, 2, 84, 4);
-    rect(80, 4, 84, 6);
+    rasterkit::drawQuad(60, 2, 64, 6);
+    rasterkit::drawQuad(64, 3, 68, 6);
+    rasterkit::drawQuad(70, 2, 74, 4);
+    rasterkit::drawQuad(74, 4, 78, 6);
+    rasterkit::drawQuad(80, 2, 84, 4);
+    rasterkit::drawQuad(80, 4, 84, 6);
 
     // Later drawing covers earlier drawing.
     glColor3f(1.0f, 1.0f, 1.0f);
-    rect(2, 10, 14, 22);
+    rasterkit::drawQuad(2, 10, 14, 22);
     glColor3f(0.0f, 0.0f, 0.0f);
-    rect(5, 13, 9, 17);
+    rasterkit::drawQuad(5, 13, 9, 17);
     glColor3f(0.2f, 1.0f, 0.55f);
-    rect(8, 16, 12, 20);
+    rasterkit::drawQuad(8, 16, 12, 20);
 
     // Points of sizes 1 to 4, alone and side by side.
     glColor3ub(255, 255, 0);
-    point(1.0f, 20, 12);
-    point(2.0f, 24, 12);
-    point(3.0f, 30, 12);
-    point(4.0f, 38, 12);
+    drawPoint(1.0f, 20, 12);
+    drawPoint(2.0f, 24, 12);
+    drawPoint(3.0f, 30, 12);
+    drawPoint(4.0f, 38, 12);
     // A row of points as an image draws them: colours change along the row.
     for (int x = 0; x < 24; x++) {
         glColor3ub(static_cast<GLubyte>(x / 3 * 30), 100, static_cast<GLubyte>(x % 2 * 200));
-        point(1.0f, 20 + x, 20);
+        drawPoint(1.0f, 20 + x, 20);
     }
     // The same colour in two rows, one under the other.
     glColor3ub(0, 255, 255);
     for (int x = 0; x < 6; x++) {
-        point(1.0f, 50 + x, 20);
-        point(1.0f, 50 + x, 21);
+        drawPoint(1.0f, 50 + x, 20);
+        drawPoint(1.0f, 50 + x, 21);
     }
 
     // Float colours, each near a different byte, with its complement in green. Each pair has
@@ -117,7 +107,7 @@ static void display() {
     const float shades[] = {0.04f, 0.17f, 0.28f, 0.61f, 0.85f, 0.96f};
     for (int i = 0; i < 6; i++) {
         glColor3f(shades[i], 1.0f - shades[i], 0.0f);
-        rect(2 + 8 * i, 30, 8 + 8 * i, 36);
+        rasterkit::drawQuad(2 + 8 * i, 30, 8 + 8 * i, 36);
     }
 
     // The projection changed between two primitives of a frame: a rectangle under the pixel
@@ -125,19 +115,19 @@ static void display() {
     // (38, 54) over the first, then the pixel projection back and a third one over the second.
     // The scales are powers of two, exact in every stack's matrices.
     glColor3ub(250, 120, 10);
-    rect(20, 40, 30, 46);
+    rasterkit::drawQuad(20, 40, 30, 46);
     gluOrtho2D(-0.5, 0.5, -0.5, 0.5);
     glColor3ub(10, 120, 250);
-    rect(13, 21, 19, 27);
+    rasterkit::drawQuad(13, 21, 19, 27);
     gluOrtho2D(-2.0, 2.0, -2.0, 2.0);
     glColor3ub(120, 250, 10);
-    rect(34, 50, 44, 56);
+    rasterkit::drawQuad(34, 50, 44, 56);
 
     // Drawing that reaches past the window's edges.
     glColor3ub(255, 0, 255);
-    rect(-4, 50, 6, 70);
-    rect(90, -3, 100, 4);
-    point(3.0f, 95, 40);
+    rasterkit::drawQuad(-4, 50, 6, 70);
+    rasterkit::drawQuad(90, -3, 100, 4);
+    drawPoint(3.0f, 95, 40);
 
     glutSwapBuffers();
 }

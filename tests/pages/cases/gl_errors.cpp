@@ -6,6 +6,7 @@
 // build a program from a fragment shader with a syntax error and from a pair whose varyings do
 // not match. Between the faults it draws a green rectangle at (10, 10) to (30, 30), which must
 // still show: the faults are ignored, not fatal.
+#include "rasterkit/quad.h"
 #include "rasterkit/startup.h"
 #include "rasterkit/web/webgl.h"
 
@@ -72,12 +73,7 @@ static void display() {
         unimplementedCalls();
     }
     glColor3ub(0, 255, 0);
-    glBegin(GL_QUADS);
-    glVertex2i(10, 10);
-    glVertex2i(10, 30);
-    glVertex2i(30, 30);
-    glVertex2i(30, 10);
-    glEnd();
+    rasterkit::drawQuad(10, 10, 30, 30);
     glutSwapBuffers();
     if (++frames < 2) {
         glutPostRedisplay();

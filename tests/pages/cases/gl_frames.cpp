@@ -6,6 +6,8 @@
 // colour buffer to another colour, draws again, clears the depth buffer only (which leaves the
 // colours), changes the clear colour without clearing, and draws a third time. Only what was
 // drawn after the colour clear shows, on the new clear colour.
+#include "case_point.h"
+#include "rasterkit/quad.h"
 #include "rasterkit/startup.h"
 
 #include <GL/gl.h>
@@ -28,46 +30,30 @@ static int frames = 0;
 // Functions
 //----------------------------------------------------------------------------------
 
-static void rect(int left, int top, int right, int bottom) {
-    glBegin(GL_QUADS);
-    glVertex2i(left, top);
-    glVertex2i(left, bottom);
-    glVertex2i(right, bottom);
-    glVertex2i(right, top);
-    glEnd();
-}
-
-static void point(float size, int x, int y) {
-    glPointSize(size);
-    glBegin(GL_POINTS);
-    glVertex2i(x, y);
-    glEnd();
-}
-
 static void display() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (frames == 0) {
         glColor3ub(255, 0, 255);
-        rect(0, 0, width, height);
-        point(4.0f, 48, 32);
+        rasterkit::drawQuad(0, 0, width, height);
+        drawPoint(4.0f, 48, 32);
     } else {
         // Drawn, then cleared away: a red rectangle and a green point.
         glColor3ub(200, 0, 0);
-        rect(2, 2, 30, 30);
+        rasterkit::drawQuad(2, 2, 30, 30);
         glColor3ub(0, 200, 0);
-        point(3.0f, 40, 10);
+        drawPoint(3.0f, 40, 10);
         glClearColor(0.0f, 0.0f, 0.8f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         // Kept: the depth clear leaves the colours as they are.
         glColor3ub(255, 255, 255);
-        rect(4, 4, 20, 20);
-        point(2.0f, 60, 10);
+        rasterkit::drawQuad(4, 4, 20, 20);
+        drawPoint(2.0f, 60, 10);
         glClear(GL_DEPTH_BUFFER_BIT);
         // A clear colour set and never cleared with changes nothing drawn.
         glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
         glColor3ub(0, 200, 200);
-        rect(30, 30, 50, 50);
-        point(1.0f, 70, 40);
+        rasterkit::drawQuad(30, 30, 50, 50);
+        drawPoint(1.0f, 70, 40);
     }
     glutSwapBuffers();
     if (++frames < 2) {

@@ -7,6 +7,7 @@
 // beside the one before on its row, so that none is joined to another; the last one, white at
 // (50, 30), covers a quad of the first 43690. In the browser the first frame is one draw call
 // and the second two.
+#include "rasterkit/quad.h"
 #include "rasterkit/startup.h"
 
 #include <GL/gl.h>
@@ -30,25 +31,18 @@ static int frames = 0;
 // Functions
 //----------------------------------------------------------------------------------
 
-static void pixel(int x, int y) {
-    glBegin(GL_QUADS);
-    glVertex2i(x, y);
-    glVertex2i(x, y + 1);
-    glVertex2i(x + 1, y + 1);
-    glVertex2i(x + 1, y);
-    glEnd();
-}
-
 static void display() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (int i = 0; i < fullFrame; i++) {
         glColor3ub(static_cast<GLubyte>(i % 256), static_cast<GLubyte>(i / 256),
                    static_cast<GLubyte>(i % 7 * 30));
-        pixel(i / height % width, i % height);
+        const int x = i / height % width;
+        const int y = i % height;
+        rasterkit::drawQuad(x, y, x + 1, y + 1);
     }
     if (frames > 0) {
         glColor3ub(255, 255, 255);
-        pixel(50, 30);
+        rasterkit::drawQuad(50, 30, 51, 31);
     }
     glutSwapBuffers();
     if (++frames < 2) {
