@@ -1,7 +1,7 @@
 // The allocator settings that openWindow applies: a block of a few megabytes comes from the
 // heap rather than from mmap, and freeing it does not shrink the heap.
 #include "gl_recorder.h"
-#include "rasterkit/startup.h"
+#include "test_window.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +20,7 @@ class HeapTest : public ::testing::Test {
         GTEST_SKIP() << "AddressSanitizer replaces glibc's allocator; its heap is not read here";
 #endif
         glrec::reset();
-        char name[] = "rasterkit";
-        char* argv[] = {name, nullptr};
-        int argc = 1;
-        rasterkit::openWindow(&argc, argv, "heap", 320, 200);
+        openTestWindow("heap", 320, 200);
     }
 };
 

@@ -1,8 +1,8 @@
 // The window class: its names from the title, and openWindow setting it on the new window
 // right after glutCreateWindow, with no GL call of its own.
 #include "gl_recorder.h"
-#include "rasterkit/startup.h"
 #include "rasterkit/window_class.h"
+#include "test_window.h"
 #include "x11_recorder.h"
 
 #include <gtest/gtest.h>
@@ -92,10 +92,7 @@ TEST(WindowClassNames, LongTitlesAreCutToSixtyThreeCharacters) {
 TEST(OpenWindow, SetsTheClassOfTheNewWindowRightAfterCreatingIt) {
     glrec::reset();
     x11rec::reset();
-    char arg0[] = "prog";
-    char* argv[] = {arg0, nullptr};
-    int argc = 1;
-    rasterkit::openWindow(&argc, argv, "MOLVEK", 400, 600);
+    openTestWindow("MOLVEK", 400, 600);
 
     const std::vector<Op> expected = {Op::GlutInit, Op::InitDisplayMode, Op::InitWindowSize,
                                       Op::InitWindowPosition, Op::CreateWindow};

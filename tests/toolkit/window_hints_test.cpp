@@ -2,8 +2,8 @@
 // the window's), keeps GLUT's position and size hints, names the process and hands over the
 // icon's values as they are, right after glutCreateWindow and with no GL call of its own.
 #include "gl_recorder.h"
-#include "rasterkit/startup.h"
 #include "rasterkit/window_hints.h"
+#include "test_window.h"
 #include "x11_recorder.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +20,6 @@ namespace {
 // green, then a half-transparent white.
 const unsigned long iconValues[] = {2, 1, 0xffff0000, 0x0000ff00, 1, 1, 0x80ffffff};
 const rasterkit::WindowIcon icon = {iconValues, 7};
-
-void openWindow(int width, int height, const rasterkit::WindowIcon& windowIcon) {
-    char arg0[] = "prog";
-    char* argv[] = {arg0, nullptr};
-    int argc = 1;
-    rasterkit::openWindow(&argc, argv, "MOLVEK", width, height, windowIcon);
-}
 
 // The properties set, by name, in the order they were set.
 std::vector<std::string> propertyNames() {
@@ -49,7 +42,7 @@ TEST_P(FixedSize, LeastAndGreatestSizeAreTheWindowsAndGlutsHintsStay) {
     glrec::reset();
     x11rec::reset();
     x11rec::windowHints = {USPosition | USSize, 200, 200, c.width, c.height, 0, 0, 0, 0};
-    openWindow(c.width, c.height, icon);
+    openTestWindow("MOLVEK", c.width, c.height, icon);
 
     ASSERT_EQ(x11rec::normalHints.size(), 1u);
     const x11rec::NormalHints& set = x11rec::normalHints[0];
@@ -78,7 +71,7 @@ TEST(WindowHints, WithoutHintsToReadBackOnlyTheSizeIsHinted) {
     glrec::reset();
     x11rec::reset();
     x11rec::windowHasHints = false;
-    openWindow(320, 200, icon);
+    openTestWindow("MOLVEK", 320, 200, icon);
     ASSERT_EQ(x11rec::normalHints.size(), 1u);
     const x11rec::SizeHints& set = x11rec::normalHints[0].hints;
     EXPECT_EQ(set.flags, PMinSize | PMaxSize);
@@ -91,7 +84,7 @@ TEST(WindowHints, WithoutHintsToReadBackOnlyTheSizeIsHinted) {
 TEST(WindowHints, NamesTheProcessAndHandsOverTheIconAsItIs) {
     glrec::reset();
     x11rec::reset();
-    openWindow(400, 600, icon);
+    openTestWindow("MOLVEK", 400, 600, icon);
     ASSERT_EQ(propertyNames(), (std::vector<std::string>{"_NET_WM_PID", "_NET_WM_ICON"}));
 
     const x11rec::Property& pid = x11rec::properties[0];
@@ -115,10 +108,7 @@ TEST(WindowHints, NamesTheProcessAndHandsOverTheIconAsItIs) {
 TEST(WindowHints, AWindowWithoutAnIconGetsItsSizeAndProcessOnly) {
     glrec::reset();
     x11rec::reset();
-    char arg0[] = "prog";
-    char* argv[] = {arg0, nullptr};
-    int argc = 1;
-    rasterkit::openWindow(&argc, argv, "consumer", 200, 100);
+    openTestWindow("consumer", 200, 100);
     EXPECT_EQ(propertyNames(), std::vector<std::string>{"_NET_WM_PID"});
     ASSERT_EQ(x11rec::normalHints.size(), 1u);
     EXPECT_EQ(x11rec::normalHints[0].hints.maxWidth, 200);
