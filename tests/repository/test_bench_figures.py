@@ -1,18 +1,14 @@
 """The benches' writer of their tables into the documents (bench/figures.py): it replaces only
 what stands between its markers, refuses a document without them, and each bench's document
 holds its markers with a table written between them."""
-import importlib.util
 import os
 import re
 
 import pytest
 
-from rktest.programs import SOURCE_DIR
+from rktest.programs import SOURCE_DIR, source_module
 
-spec = importlib.util.spec_from_file_location(
-    "figures", os.path.join(SOURCE_DIR, "bench", "figures.py"))
-figures = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(figures)
+figures = source_module("bench", "figures.py")
 
 DOC = """# Bench
 

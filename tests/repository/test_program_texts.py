@@ -3,18 +3,14 @@
 entries and the metainfo; it finds a text edited by hand or changed in the table in every file
 that shows it, and its renderings are what each format needs. (That the committed files are
 what it writes now is repository.test_generated's.)"""
-import importlib.util
 import os
 import shutil
 
 import pytest
 
-from rktest.programs import SOURCE_DIR
+from rktest.programs import SOURCE_DIR, source_module
 
-spec = importlib.util.spec_from_file_location(
-    "program_texts", os.path.join(SOURCE_DIR, "tools", "program_texts.py"))
-texts = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(texts)
+texts = source_module("tools", "program_texts.py")
 
 PATHS = [path for path, _ in texts.renderings()]
 

@@ -49,7 +49,6 @@ a phone shows it):
 import base64
 import functools
 import glob
-import importlib.util
 import io
 import os
 import re
@@ -63,7 +62,7 @@ from PIL import Image
 
 from rktest import images, programs
 from rktest.clock import FROZEN
-from rktest.programs import SOURCE_DIR, TIMEOUT
+from rktest.programs import TIMEOUT
 from rktest.tools import require_module, require_tools
 from rktest.waiting import poll
 
@@ -207,11 +206,7 @@ def clock_script(seconds, per_load=0):
 
 def serve_site():
     """scripts/serve_site.py, the site's server with its headers, as a module."""
-    spec = importlib.util.spec_from_file_location(
-        "serve_site", os.path.join(SOURCE_DIR, "scripts", "serve_site.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    return programs.source_module("scripts", "serve_site.py")
 
 
 class Site:

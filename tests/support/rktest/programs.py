@@ -9,6 +9,7 @@ PROGRAMS keeps the table's order. Binaries are found in RASTERKIT_BIN_DIR (set b
 harness unless told otherwise.
 """
 import collections
+import importlib.util
 import json
 import os
 
@@ -56,3 +57,14 @@ def program_path(name, bin_dir=None):
 def source_path(*parts):
     """A path in the source tree."""
     return os.path.join(SOURCE_DIR, *parts)
+
+
+def source_module(*parts):
+    """The Python file at a path in the source tree (a tool or script of no package), loaded
+    as a module named after the file."""
+    path = source_path(*parts)
+    spec = importlib.util.spec_from_file_location(
+        os.path.splitext(os.path.basename(path))[0], path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
