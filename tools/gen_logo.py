@@ -10,6 +10,8 @@ usage: gen_logo.py OUT.cpp
 import math
 import sys
 
+from supersample import pixel_values
+
 SIZE = 96
 SUB = 4  # supersamples per pixel edge
 CX = CY = SIZE / 2.0
@@ -47,14 +49,8 @@ def ink(x, y):
 
 
 def pixel(px, py):
-    acc = [0.0, 0.0, 0.0]
-    for sy in range(SUB):
-        for sx in range(SUB):
-            c = ink(px + (sx + 0.5) / SUB, py + (sy + 0.5) / SUB) or (1.0, 1.0, 1.0)
-            for k in range(3):
-                acc[k] += c[k]
-    n = SUB * SUB
-    return tuple(int(round(255 * a / n)) for a in acc)
+    values = pixel_values(lambda x, y: ink(x, y) or (1.0, 1.0, 1.0), px, py, SUB)
+    return tuple(int(round(v)) for v in values)
 
 
 def main():

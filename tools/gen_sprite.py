@@ -12,6 +12,8 @@ usage: gen_sprite.py [--png OUT.png] OUT.cpp
 import math
 import sys
 
+from supersample import pixel_values
+
 SIZE = 64
 SUB = 4  # supersamples per pixel edge
 
@@ -93,14 +95,8 @@ def ink(x, y):
 
 
 def pixel(px, py):
-    acc = [0.0, 0.0, 0.0]
-    for sy in range(SUB):
-        for sx in range(SUB):
-            c = ink(px + (sx + 0.5) / SUB, py + (sy + 0.5) / SUB)
-            for k in range(3):
-                acc[k] += c[k]
-    n = SUB * SUB
-    return tuple(min(254, int(round(255 * a / n))) for a in acc)
+    # Below 255, so that no pixel is pure white.
+    return tuple(min(254, int(round(v))) for v in pixel_values(ink, px, py, SUB))
 
 
 def image():
