@@ -333,18 +333,19 @@ def test_a_wrong_call_stops_the_configuration_naming_it(mistake, package_usr, tm
     assert re.search("rasterkit_add_web_page: " + message, output), done.stderr[-2000:]
 
 
-def test_a_script_without_its_end_tag_stops_the_configuration_naming_the_page(package_usr,
-                                                                               tmp_path):
-    # The page's policy needs the end of every inline script: an instructions file that leaves
-    # one open gives no page.
+def test_a_style_sheet_without_its_end_tag_stops_the_configuration_naming_the_page(
+        package_usr, tmp_path):
+    # The page's policy needs the end of every inline style sheet and script: an instructions
+    # file that leaves a style sheet open gives no page. (A script left open would end at the
+    # page's own next script.)
     source = consumer_copy(str(tmp_path))
     with open(os.path.join(source, "help.html"), "a") as f:
-        f.write("<script>rasterkitStart(0);\n")
+        f.write("<style>p { color: red; }\n")
     build = str(tmp_path / "build")
     done = emcmake_build(package_usr, str(tmp_path), source, build, configure_only=True)
     assert done.returncode != 0, done.stdout[-2000:]
     output = re.sub(r"\s+", " ", done.stderr)
     assert re.search(r"rasterkit_write_web_html: \S*/build/consumer\.html \(from "
-                     r"/usr/src/rasterkit/rasterkit/page/program\.html\.in\): <script> "
+                     r"/usr/src/rasterkit/rasterkit/page/program\.html\.in\): <style> "
                      r"without its end tag", output), done.stderr[-2000:]
     assert not os.path.exists(os.path.join(build, "consumer.html"))
