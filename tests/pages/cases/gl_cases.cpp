@@ -12,20 +12,12 @@
 // two neighbours to the stack, and Mesa llvmpipe's later frames, some of which store c as
 // ceil(256 c) - 1 where its first frame rounds 255 c, give the same byte.
 
-#include "case_point.h"
+#include "case.h"
 #include "rasterkit/quad.h"
-#include "rasterkit/startup.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <GL/glut.h>
-
-//----------------------------------------------------------------------------------
-// Constants
-//----------------------------------------------------------------------------------
-
-constexpr int width = 96;
-constexpr int height = 64;
 
 //----------------------------------------------------------------------------------
 // Functions
@@ -133,9 +125,6 @@ static void display() {
 }
 
 int main(int argc, char** argv) {
-    rasterkit::openWindow(&argc, argv, "gl_cases", width, height);
-    rasterkit::setupView(0.3f, 0.3f, 0.3f, width, height);
-    glutDisplayFunc(display);
-    glutMainLoop();
+    runCase(&argc, argv, "gl_cases", 0.3f, display);
     return 0;
 }

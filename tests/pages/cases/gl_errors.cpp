@@ -6,8 +6,8 @@
 // build a program from a fragment shader with a syntax error and from a pair whose varyings do
 // not match. Between the faults it draws a green rectangle at (10, 10) to (30, 30), which must
 // still show: the faults are ignored, not fatal.
+#include "case.h"
 #include "rasterkit/quad.h"
-#include "rasterkit/startup.h"
 #include "rasterkit/web/webgl.h"
 
 #include <GL/gl.h>
@@ -17,9 +17,6 @@
 //----------------------------------------------------------------------------------
 // Constants
 //----------------------------------------------------------------------------------
-
-constexpr int width = 96;
-constexpr int height = 64;
 
 const char* const vertexSource = "attribute vec2 position;\n"
                                  "void main() {\n"
@@ -74,16 +71,10 @@ static void display() {
     }
     glColor3ub(0, 255, 0);
     rasterkit::drawQuad(10, 10, 30, 30);
-    glutSwapBuffers();
-    if (++frames < 2) {
-        glutPostRedisplay();
-    }
+    endFrameOfTwo(frames);
 }
 
 int main(int argc, char** argv) {
-    rasterkit::openWindow(&argc, argv, "gl_errors", width, height);
-    rasterkit::setupView(0.0f, 0.0f, 0.0f, width, height);
-    glutDisplayFunc(display);
-    glutMainLoop();
+    runCase(&argc, argv, "gl_errors", 0.0f, display);
     return 0;
 }

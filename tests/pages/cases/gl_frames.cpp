@@ -6,19 +6,11 @@
 // colour buffer to another colour, draws again, clears the depth buffer only (which leaves the
 // colours), changes the clear colour without clearing, and draws a third time. Only what was
 // drawn after the colour clear shows, on the new clear colour.
-#include "case_point.h"
+#include "case.h"
 #include "rasterkit/quad.h"
-#include "rasterkit/startup.h"
 
 #include <GL/gl.h>
 #include <GL/glut.h>
-
-//----------------------------------------------------------------------------------
-// Constants
-//----------------------------------------------------------------------------------
-
-constexpr int width = 96;
-constexpr int height = 64;
 
 //----------------------------------------------------------------------------------
 // State
@@ -34,7 +26,7 @@ static void display() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (frames == 0) {
         glColor3ub(255, 0, 255);
-        rasterkit::drawQuad(0, 0, width, height);
+        rasterkit::drawQuad(0, 0, caseWidth, caseHeight);
         drawPoint(4.0f, 48, 32);
     } else {
         // Drawn, then cleared away: a red rectangle and a green point.
@@ -55,16 +47,10 @@ static void display() {
         rasterkit::drawQuad(30, 30, 50, 50);
         drawPoint(1.0f, 70, 40);
     }
-    glutSwapBuffers();
-    if (++frames < 2) {
-        glutPostRedisplay();
-    }
+    endFrameOfTwo(frames);
 }
 
 int main(int argc, char** argv) {
-    rasterkit::openWindow(&argc, argv, "gl_frames", width, height);
-    rasterkit::setupView(0.3f, 0.3f, 0.3f, width, height);
-    glutDisplayFunc(display);
-    glutMainLoop();
+    runCase(&argc, argv, "gl_frames", 0.3f, display);
     return 0;
 }

@@ -7,8 +7,8 @@
 // beside the one before on its row, so that none is joined to another; the last one, white at
 // (50, 30), covers a quad of the first 43690. In the browser the first frame is one draw call
 // and the second two.
+#include "case.h"
 #include "rasterkit/quad.h"
-#include "rasterkit/startup.h"
 
 #include <GL/gl.h>
 #include <GL/glut.h>
@@ -17,8 +17,6 @@
 // Constants
 //----------------------------------------------------------------------------------
 
-constexpr int width = 96;
-constexpr int height = 64;
 constexpr int fullFrame = 43690; // the primitives of a full buffer
 
 //----------------------------------------------------------------------------------
@@ -36,24 +34,18 @@ static void display() {
     for (int i = 0; i < fullFrame; i++) {
         glColor3ub(static_cast<GLubyte>(i % 256), static_cast<GLubyte>(i / 256),
                    static_cast<GLubyte>(i % 7 * 30));
-        const int x = i / height % width;
-        const int y = i % height;
+        const int x = i / caseHeight % caseWidth;
+        const int y = i % caseHeight;
         rasterkit::drawQuad(x, y, x + 1, y + 1);
     }
     if (frames > 0) {
         glColor3ub(255, 255, 255);
         rasterkit::drawQuad(50, 30, 51, 31);
     }
-    glutSwapBuffers();
-    if (++frames < 2) {
-        glutPostRedisplay();
-    }
+    endFrameOfTwo(frames);
 }
 
 int main(int argc, char** argv) {
-    rasterkit::openWindow(&argc, argv, "gl_limits", width, height);
-    rasterkit::setupView(0.3f, 0.3f, 0.3f, width, height);
-    glutDisplayFunc(display);
-    glutMainLoop();
+    runCase(&argc, argv, "gl_limits", 0.3f, display);
     return 0;
 }
