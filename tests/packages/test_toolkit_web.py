@@ -342,7 +342,7 @@ def test_a_style_sheet_without_its_end_tag_stops_the_configuration_naming_the_pa
     with open(os.path.join(source, "help.html"), "a") as f:
         f.write("<style>p { color: red; }\n")
     build = str(tmp_path / "build")
-    done = emcmake_build(package_usr, str(tmp_path), source, build, configure_only=True)
+    done = ps.emcmake_build(package_usr, str(tmp_path), source, build, configure_only=True)
     assert done.returncode != 0, done.stdout[-2000:]
     output = re.sub(r"\s+", " ", done.stderr)
     assert re.search(r"rasterkit_write_web_html: \S*/build/consumer\.html \(from "
