@@ -7,6 +7,8 @@
 #include "gl_recorder.h"
 #endif
 
+using namespace korvamin;
+
 static void korvaminDisplay(benchmark::State& state) {
     init();
     for (auto _ : state) {

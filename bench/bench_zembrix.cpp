@@ -9,6 +9,8 @@
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 
+using namespace zembrix;
+
 // Frames of a fixed course: the game runs on through the collision into its resting state, as
 // it does in the real window, so the figure is the average over that run.
 static void zembrixDisplay(benchmark::State& state) {

@@ -3,17 +3,20 @@
 // Usage: capture_<program> OUT [FRAMES]. Runs the program's init and its own preparation, then
 // FRAMES frames (0 by default) unrecorded, so that the game reaches the state to be measured,
 // and records the next frame. The program's own output goes to /dev/null. Built once per
-// program, with CAPTURE_PREPARE naming the preparation step when the program has one.
+// program, with CAPTURE_PROGRAM naming the program's namespace and CAPTURE_PREPARE its
+// preparation step in it, when the program has one.
 #include "bench/recording_gl.h"
 
 #include <cstdio>
 #include <cstdlib>
 
+namespace CAPTURE_PROGRAM {
 void init();
 void display();
 #ifdef CAPTURE_PREPARE
 void CAPTURE_PREPARE();
 #endif
+} // namespace CAPTURE_PROGRAM
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -30,15 +33,15 @@ int main(int argc, char** argv) {
         std::perror("/dev/null");
         return 1;
     }
-    init();
+    CAPTURE_PROGRAM::init();
 #ifdef CAPTURE_PREPARE
-    CAPTURE_PREPARE();
+    CAPTURE_PROGRAM::CAPTURE_PREPARE();
 #endif
     for (long k = 0; k < frames; k++) {
-        display();
+        CAPTURE_PROGRAM::display();
     }
     streamOut = out;
-    display();
+    CAPTURE_PROGRAM::display();
     streamOut = nullptr;
     std::fclose(out);
     std::fprintf(stderr, "%ld calls\n", streamCalls);

@@ -3,6 +3,8 @@
 
 #include "rasterkit/panel.h"
 
+namespace korvamin {
+
 //----------------------------------------------------------------------------------
 // Constants
 //----------------------------------------------------------------------------------
@@ -26,3 +28,5 @@ void init();
 
 // Draws one frame of the demo screen and asks for the next.
 void display();
+
+} // namespace korvamin

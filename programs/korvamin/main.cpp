@@ -6,9 +6,10 @@
 #include <GL/glut.h>
 
 int main(int argc, char** argv) {
-    rasterkit::openWindow(&argc, argv, "KORVAMIN", windowWidth, windowHeight, korvaminWindowIcon);
-    init();
-    rasterkit::registerCallbacks(display);
+    rasterkit::openWindow(&argc, argv, "KORVAMIN", korvamin::windowWidth, korvamin::windowHeight,
+                          korvamin::korvaminWindowIcon);
+    korvamin::init();
+    rasterkit::registerCallbacks(korvamin::display);
     glutMainLoop();
     return 0;
 }

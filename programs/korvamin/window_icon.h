@@ -4,4 +4,8 @@
 
 #include "rasterkit/window_hints.h"
 
+namespace korvamin {
+
 extern const rasterkit::WindowIcon korvaminWindowIcon; // what main hands to openWindow
+
+} // namespace korvamin

@@ -5,6 +5,8 @@
 // repainted: display never asks for the next frame itself.
 #pragma once
 
+namespace molvek {
+
 //----------------------------------------------------------------------------------
 // Constants
 //----------------------------------------------------------------------------------
@@ -30,3 +32,5 @@ void display();
 
 // Prints the 30 board codes in storage order, one "%i " line each.
 void dumpMap();
+
+} // namespace molvek

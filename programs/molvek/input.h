@@ -7,6 +7,8 @@
 
 #include "programs/molvek/wordlist.h"
 
+namespace molvek {
+
 //----------------------------------------------------------------------------------
 // State
 //----------------------------------------------------------------------------------
@@ -24,3 +26,5 @@ void updateInput();
 
 // Scores the typed row against word: raises its codes to present or placed, marks found keys.
 void processInput();
+
+} // namespace molvek

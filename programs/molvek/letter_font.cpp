@@ -3,7 +3,7 @@
 
 // clang-format off
 
-namespace letterFont {
+namespace molvek::letterFont {
 
 const int a[49] = {
     0, 0, 1, 1, 1, 0, 0, // ..###..
@@ -274,6 +274,6 @@ const int* const letterGlyphs[26] = {
     a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t, u, v, w, x1, ay, z,
 };
 
-} // namespace letterFont
+} // namespace molvek::letterFont
 
 // clang-format on

@@ -3,11 +3,11 @@
 // Each table is a 7 x 7 glyph of 49 integers, row-major, top row first; 1 is lit. The letters
 // look like capitals. The tables (letter_font.cpp) are generated from tools/fonts/letters.txt:
 //   python3 tools/gen_font.py tools/fonts/letters.txt programs/molvek/letter_font.cpp
-//       --include programs/molvek/letter_font.h --namespace letterFont --index letter
-// The namespace keeps their one-letter names apart from everything else.
+//       --include programs/molvek/letter_font.h --namespace molvek::letterFont --index letter
+// The namespace of their own keeps their one-letter names apart from the rest of the game.
 #pragma once
 
-namespace letterFont {
+namespace molvek::letterFont {
 
 //----------------------------------------------------------------------------------
 // Constants
@@ -25,4 +25,4 @@ extern const int z[49];
 extern const int letterCodes[letterGlyphCount];         // tile code of each glyph: 1 to 26
 extern const int* const letterGlyphs[letterGlyphCount]; // the glyph tables, a to z
 
-} // namespace letterFont
+} // namespace molvek::letterFont

@@ -9,13 +9,14 @@
 #include <ctime>
 
 int main(int argc, char** argv) {
-    rasterkit::openWindow(&argc, argv, "MOLVEK", windowWidth, windowHeight, molvekWindowIcon);
-    init();
-    rasterkit::registerCallbacks(display);
+    rasterkit::openWindow(&argc, argv, "MOLVEK", molvek::windowWidth, molvek::windowHeight,
+                          molvek::molvekWindowIcon);
+    molvek::init();
+    rasterkit::registerCallbacks(molvek::display);
     // The first random number of the process picks the word, so it depends only on the list
     // and on the second the game started in.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    initializeGame();
+    molvek::initializeGame();
     glutMainLoop();
     return 0;
 }

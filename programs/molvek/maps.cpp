@@ -1,6 +1,8 @@
 // molvek maps: the title, the three on-screen keyboard rows, the board and the typed row.
 #include "programs/molvek/maps.h"
 
+namespace molvek {
+
 //----------------------------------------------------------------------------------
 // Constants
 //----------------------------------------------------------------------------------
@@ -16,3 +18,5 @@ int kbMap2[kbColumns2] = {1, 19, 4, 6, 7, 8, 10, 11, 12};
 int kbMap3[kbColumns3] = {26, 24, 3, 22, 2, 14, 13};
 int mainMap[boardCells] = {};
 int tempMap[boardColumns] = {};
+
+} // namespace molvek

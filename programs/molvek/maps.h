@@ -6,6 +6,8 @@
 // to know which key a tap lands on (tools/gen_keyboard.cpp).
 #pragma once
 
+namespace molvek {
+
 //----------------------------------------------------------------------------------
 // Constants
 //----------------------------------------------------------------------------------
@@ -33,3 +35,5 @@ extern int kbMap2[kbColumns2];    // a s d f g h j k l
 extern int kbMap3[kbColumns3];    // z x c v b n m
 extern int mainMap[boardCells];   // the board: six committed guesses of five, all 0 at start
 extern int tempMap[boardColumns]; // the row being typed, all 0 at start
+
+} // namespace molvek

@@ -12,6 +12,8 @@ using rasterkit::wrapAdd;
 using rasterkit::wrapMul;
 using rasterkit::wrapSub;
 
+namespace molvek {
+
 //----------------------------------------------------------------------------------
 // State
 //----------------------------------------------------------------------------------
@@ -73,3 +75,5 @@ void drawMap(const int* map, int columns, int rows, int top) {
         }
     }
 }
+
+} // namespace molvek

@@ -4,6 +4,8 @@
 // what scoring found out about it: +26 present, +52 placed, +78 a found keyboard key.
 #pragma once
 
+namespace molvek {
+
 //----------------------------------------------------------------------------------
 // Constants
 //----------------------------------------------------------------------------------
@@ -28,3 +30,5 @@ int tileOffset(int code);
 
 // Draws a columns x rows map of tile codes from (0, top), column by column, tiles of mapScale.
 void drawMap(const int* map, int columns, int rows, int top);
+
+} // namespace molvek

@@ -4,4 +4,8 @@
 
 #include "rasterkit/window_hints.h"
 
+namespace molvek {
+
 extern const rasterkit::WindowIcon molvekWindowIcon; // what main hands to openWindow
+
+} // namespace molvek

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+namespace molvek {
+
 //----------------------------------------------------------------------------------
 // State
 //----------------------------------------------------------------------------------
@@ -54,3 +56,5 @@ void initializeGame() {
     readWordAt(list, wordLine);
     std::fclose(list);
 }
+
+} // namespace molvek

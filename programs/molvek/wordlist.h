@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+namespace molvek {
+
 //----------------------------------------------------------------------------------
 // Constants
 //----------------------------------------------------------------------------------
@@ -33,3 +35,5 @@ void readWordAt(std::FILE* list, int line);
 
 // Opens wordlist.txt, picks a random line as the secret word and closes it; exits 1 if missing.
 void initializeGame();
+
+} // namespace molvek

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace zembrix {
+
 //----------------------------------------------------------------------------------
 // Constants
 //----------------------------------------------------------------------------------
@@ -63,3 +65,5 @@ const pipeLayout* layoutOfSize(int size) {
     }
     return &pipeLayouts[size - minPipeSize];
 }
+
+} // namespace zembrix

@@ -6,6 +6,8 @@
 // changes; pair i's left edge on the course is pipeX[i], before the course scrolls.
 #pragma once
 
+namespace zembrix {
+
 //----------------------------------------------------------------------------------
 // Types
 //----------------------------------------------------------------------------------
@@ -55,3 +57,5 @@ void generatePipes();
 
 // The layout row of a pipe size, or nullptr for a size outside 1 to 3.
 const pipeLayout* layoutOfSize(int size);
+
+} // namespace zembrix

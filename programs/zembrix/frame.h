@@ -6,6 +6,8 @@
 // buffers. Every speed in the game is therefore counted in pixels per frame.
 #pragma once
 
+namespace zembrix {
+
 //----------------------------------------------------------------------------------
 // State
 //----------------------------------------------------------------------------------
@@ -26,3 +28,5 @@ void init();
 
 // Advances the game by one frame, draws it and asks for the next.
 void display();
+
+} // namespace zembrix

@@ -12,10 +12,11 @@
 int main(int argc, char** argv) {
     // Seeded first: the course takes the seeded sequence from its start.
     srand(static_cast<unsigned int>(time(nullptr)));
-    rasterkit::openWindow(&argc, argv, "zembrix", windowWidth, windowHeight, zembrixWindowIcon);
-    init();
-    generatePipes();
-    rasterkit::registerCallbacks(display);
+    rasterkit::openWindow(&argc, argv, "zembrix", zembrix::windowWidth, zembrix::windowHeight,
+                          zembrix::zembrixWindowIcon);
+    zembrix::init();
+    zembrix::generatePipes();
+    rasterkit::registerCallbacks(zembrix::display);
     glutMainLoop();
     return 0;
 }

@@ -5,6 +5,8 @@
 // player's single cell holds 3, on which the grid renderer stamps the sprite image.
 #pragma once
 
+namespace zembrix {
+
 //----------------------------------------------------------------------------------
 // Constants
 //----------------------------------------------------------------------------------
@@ -22,3 +24,5 @@ extern const int pipeMapM[pipeMapMRows];
 extern const int pipeMapL[pipeMapLRows];
 
 extern const int playerObject[1]; // one cell of value 3: a black cell with the sprite on it
+
+} // namespace zembrix

@@ -7,6 +7,8 @@
 #include "rasterkit/arith.h"
 #include "rasterkit/keys.h"
 
+namespace zembrix {
+
 //----------------------------------------------------------------------------------
 // State
 //----------------------------------------------------------------------------------
@@ -71,3 +73,5 @@ void updateRectObject(rectBody& body) {
     body.x = body.x + body.velocityX;
     body.y = body.y + body.velocityY;
 }
+
+} // namespace zembrix

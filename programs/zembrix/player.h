@@ -8,6 +8,8 @@
 // arms a lift.
 #pragma once
 
+namespace zembrix {
+
 //----------------------------------------------------------------------------------
 // Types
 //----------------------------------------------------------------------------------
@@ -61,3 +63,5 @@ void collidePipePair(int i);
 
 // Moves the body by its velocity.
 void updateRectObject(rectBody& body);
+
+} // namespace zembrix

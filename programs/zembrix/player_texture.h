@@ -2,6 +2,10 @@
 // tools/gen_sprite.py.
 #pragma once
 
+namespace zembrix {
+
 constexpr int playerTextureSize = 64; // width and height of the sprite in pixels
 
 extern const int playerTexture[playerTextureSize * playerTextureSize * 3]; // RGB, row-major
+
+} // namespace zembrix

@@ -6,6 +6,8 @@
 // while the player is alive; the player's collision test reads it to place the pipe boxes.
 #pragma once
 
+namespace zembrix {
+
 //----------------------------------------------------------------------------------
 // Constants
 //----------------------------------------------------------------------------------
@@ -18,3 +20,5 @@ constexpr int windowHeight = 600; // window height in pixels
 //----------------------------------------------------------------------------------
 
 extern float pipePan; // course scroll offset: pair i stands at pipeX[i] + pipePan
+
+} // namespace zembrix

@@ -4,4 +4,8 @@
 
 #include "rasterkit/window_hints.h"
 
+namespace zembrix {
+
 extern const rasterkit::WindowIcon zembrixWindowIcon; // what main hands to openWindow
+
+} // namespace zembrix

@@ -109,8 +109,9 @@ def test_every_program_folder_has_a_row_and_every_row_its_files():
 @pytest.mark.parametrize("name", PROGRAMS)
 def test_sources_open_the_window_of_the_row(name):
     row = PROGRAMS[name]
-    opened = re.search(r'openWindow\(&argc, argv, "([^"]*)", windowWidth, windowHeight'
-                       rf', {name}WindowIcon\)', source(name, "main.cpp"))
+    opened = re.search(rf'openWindow\(&argc, argv, "([^"]*)",\s+{name}::windowWidth,'
+                       rf'\s+{name}::windowHeight,\s+{name}::{name}WindowIcon\)',
+                       source(name, "main.cpp"))
     assert opened, "main.cpp opens no window of windowWidth x windowHeight with its icon"
     assert opened.group(1) == row.title
     headers = source(name, "*.h")

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace korvamin;
+
 using glrec::Op;
 using glrec::Primitive;
 using glrec::rectQuad;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace korvamin;
+
 namespace {
 
 TEST(KorvaminLogo, IsNinetySixSquareOfByteValues) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using namespace korvamin;
+
 int korvaminMain(int argc, char** argv);
 
 namespace {

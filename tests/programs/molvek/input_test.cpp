@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+using namespace molvek;
+
 using molvektest::hold;
 using molvektest::inputFrame;
 using molvektest::release;

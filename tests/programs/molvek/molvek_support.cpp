@@ -18,6 +18,8 @@
 #include <stdexcept>
 #include <unistd.h>
 
+using namespace molvek;
+
 namespace molvektest {
 
 namespace {

@@ -17,6 +17,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace molvek;
+
 int molvekMain(int argc, char** argv);
 
 using glrec::Op;

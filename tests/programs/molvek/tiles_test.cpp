@@ -9,6 +9,8 @@
 #include <climits>
 #include <vector>
 
+using namespace molvek;
+
 using glrec::Primitive;
 using molvektest::glyphQuads;
 

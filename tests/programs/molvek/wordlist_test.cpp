@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace molvek;
+
 using molvektest::listLines;
 using molvektest::makeTempDir;
 using molvektest::writeFile;

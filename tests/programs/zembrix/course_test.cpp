@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+using namespace zembrix;
+
 namespace {
 
 class CourseTest : public ::testing::Test {

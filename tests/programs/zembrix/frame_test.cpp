@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+using namespace zembrix;
+
 using glrec::Op;
 using glrec::Primitive;
 using rasterkit::Keys;

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <iterator>
 
+using namespace zembrix;
+
 // Dynamic initialisation: runs after the game's constant-initialised globals have their values.
 const gameStart startState = {rectObjectPlayer, liftUp,      alive, pipePan, speed,
                               renderRangeL,     renderRangeH};

@@ -5,7 +5,7 @@
 
 // The game's globals as they were when the process started, before any test ran.
 struct gameStart {
-    rectBody player;
+    zembrix::rectBody player;
     int liftUp;
     int alive;
     float pipePan;

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace zembrix;
+
 using rasterkit::Keys;
 using rasterkit::keyZ;
 

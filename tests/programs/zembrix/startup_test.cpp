@@ -20,6 +20,8 @@
 #include <sys/types.h>
 #include <vector>
 
+using namespace zembrix;
+
 int zembrixMain(int argc, char** argv);
 
 namespace {
