@@ -7,6 +7,8 @@
 #                                           more FIELD words index into it: size 0 is the width
 #   rasterkit_program_read_touch(NAME KIND KEY LAYOUT)
 #                                           what touch does on NAME's browser page (below)
+#   rasterkit_program_window(NAME TARGET)   writes NAME's window header and puts it on TARGET's
+#                                           include path (below)
 set(RASTERKIT_PROGRAMS_FILE ${CMAKE_CURRENT_LIST_DIR}/../programs.json)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${RASTERKIT_PROGRAMS_FILE})
 file(READ ${RASTERKIT_PROGRAMS_FILE} RASTERKIT_PROGRAMS_JSON)
@@ -73,4 +75,58 @@ function(rasterkit_program_read_touch name kindOut keyOut layoutOut)
     set(${kindOut} "${kind}" PARENT_SCOPE)
     set(${keyOut} "${key}" PARENT_SCOPE)
     set(${layoutOut} "${layout}" PARENT_SCOPE)
+endfunction()
+
+# rasterkit_program_window(NAME TARGET) writes programs/NAME/window.h under
+# RASTERKIT_PROGRAMS_INCLUDE_DIR, where the program's code takes its window from: its row's title,
+# size and clear colour as the constexpr values windowTitle, windowWidth, windowHeight, clearRed,
+# clearGreen and clearBlue of namespace NAME. The directory goes on TARGET's public include path,
+# so that the code and everything that links TARGET include "programs/NAME/window.h".
+set(RASTERKIT_PROGRAMS_INCLUDE_DIR ${PROJECT_BINARY_DIR}/generated)
+function(rasterkit_program_window name target)
+    rasterkit_program_get(${name} title title)
+    string(REPLACE "\\" "\\\\" title "${title}")
+    string(REPLACE "\"" "\\\"" title "${title}")
+    rasterkit_program_get(${name} size 0 width)
+    rasterkit_program_get(${name} size 1 height)
+    # string(JSON) gives a fraction back with 17 significant digits (0.8 as 0.80000000000000004),
+    # which as a float literal is the float nearest the table's decimal; a whole number gets a
+    # fraction, so that it is a float literal at all.
+    set(colour)
+    foreach(i RANGE 2)
+        rasterkit_program_get(${name} clear ${i} component)
+        if(NOT component MATCHES "[.eE]")
+            string(APPEND component ".0")
+        endif()
+        list(APPEND colour ${component}f)
+    endforeach()
+    list(GET colour 0 red)
+    list(GET colour 1 green)
+    list(GET colour 2 blue)
+    file(CONFIGURE OUTPUT ${RASTERKIT_PROGRAMS_INCLUDE_DIR}/programs/${name}/window.h CONTENT [=[
+// @name@ window: the title, size and clear colour of the program's window, written by
+// cmake/programs.cmake from the program's row of programs.json; do not edit.
+#pragma once
+
+namespace @name@ {
+
+//----------------------------------------------------------------------------------
+// Constants
+//----------------------------------------------------------------------------------
+
+// The window's title.
+constexpr char windowTitle[] = "@title@";
+
+// The window's width and height in pixels, which its projection spans.
+constexpr int windowWidth = @width@;
+constexpr int windowHeight = @height@;
+
+// The clear colour's red, green and blue (its alpha is 0).
+constexpr float clearRed = @red@;
+constexpr float clearGreen = @green@;
+constexpr float clearBlue = @blue@;
+
+} // namespace @name@
+]=] @ONLY)
+    target_include_directories(${target} PUBLIC ${RASTERKIT_PROGRAMS_INCLUDE_DIR})
 endfunction()

@@ -2,6 +2,7 @@
 #include "programs/korvamin/demo.h"
 
 #include "programs/korvamin/logo.h"
+#include "programs/korvamin/window.h"
 #include "rasterkit/glyph.h"
 #include "rasterkit/grid.h"
 #include "rasterkit/image.h"
@@ -23,7 +24,7 @@ rasterkit::rectObject inputStatusBox = {220, 10, 200, 240, 2, 1};
 //----------------------------------------------------------------------------------
 
 void init() {
-    rasterkit::setupView(1.0f, 1.0f, 1.0f, windowWidth, windowHeight);
+    rasterkit::setupView(clearRed, clearGreen, clearBlue, windowWidth, windowHeight);
 }
 
 void display() {

@@ -6,13 +6,6 @@
 namespace korvamin {
 
 //----------------------------------------------------------------------------------
-// Constants
-//----------------------------------------------------------------------------------
-
-constexpr int windowWidth = 800;
-constexpr int windowHeight = 600;
-
-//----------------------------------------------------------------------------------
 // State
 //----------------------------------------------------------------------------------
 
@@ -23,7 +16,7 @@ extern rasterkit::rectObject inputStatusBox; // the right panel
 // Functions
 //----------------------------------------------------------------------------------
 
-// Sets the white clear colour and the 800 x 600 pixel projection.
+// Sets the window's clear colour and its pixel projection (window.h).
 void init();
 
 // Draws one frame of the demo screen and asks for the next.

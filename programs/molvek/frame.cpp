@@ -4,6 +4,7 @@
 #include "programs/molvek/input.h"
 #include "programs/molvek/maps.h"
 #include "programs/molvek/tiles.h"
+#include "programs/molvek/window.h"
 #include "programs/molvek/wordlist.h"
 #include "rasterkit/glyph.h"
 #include "rasterkit/startup.h"
@@ -39,7 +40,7 @@ int verbose = 1;
 //----------------------------------------------------------------------------------
 
 void init() {
-    rasterkit::setupView(0.8f, 0.8f, 0.8f, windowWidth, windowHeight);
+    rasterkit::setupView(clearRed, clearGreen, clearBlue, windowWidth, windowHeight);
 }
 
 void dumpMap() {

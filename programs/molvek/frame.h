@@ -8,13 +8,6 @@
 namespace molvek {
 
 //----------------------------------------------------------------------------------
-// Constants
-//----------------------------------------------------------------------------------
-
-constexpr int windowWidth = 400;
-constexpr int windowHeight = 600;
-
-//----------------------------------------------------------------------------------
 // State
 //----------------------------------------------------------------------------------
 
@@ -24,7 +17,7 @@ extern int verbose; // 1: print the dump after every frame; any other value: pri
 // Functions
 //----------------------------------------------------------------------------------
 
-// Sets the light grey clear colour and the 400 x 600 pixel projection.
+// Sets the window's clear colour and its pixel projection (window.h).
 void init();
 
 // Draws one frame: clears, runs the input step, draws title, keyboard, board and typed row.

@@ -1,5 +1,6 @@
 // molvek: the five-letter word game.
 #include "programs/molvek/frame.h"
+#include "programs/molvek/window.h"
 #include "programs/molvek/window_icon.h"
 #include "programs/molvek/wordlist.h"
 #include "rasterkit/startup.h"
@@ -9,8 +10,8 @@
 #include <ctime>
 
 int main(int argc, char** argv) {
-    rasterkit::openWindow(&argc, argv, "MOLVEK", molvek::windowWidth, molvek::windowHeight,
-                          molvek::molvekWindowIcon);
+    rasterkit::openWindow(&argc, argv, molvek::windowTitle, molvek::windowWidth,
+                          molvek::windowHeight, molvek::molvekWindowIcon);
     molvek::init();
     rasterkit::registerCallbacks(molvek::display);
     // The first random number of the process picks the word, so it depends only on the list

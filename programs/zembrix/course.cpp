@@ -3,7 +3,7 @@
 #include "programs/zembrix/course.h"
 
 #include "programs/zembrix/pipe_maps.h"
-#include "programs/zembrix/settings.h"
+#include "programs/zembrix/window.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -6,6 +6,7 @@
 #include "programs/zembrix/player.h"
 #include "programs/zembrix/player_texture.h"
 #include "programs/zembrix/settings.h"
+#include "programs/zembrix/window.h"
 #include "rasterkit/arith.h"
 #include "rasterkit/grid.h"
 #include "rasterkit/startup.h"
@@ -40,7 +41,7 @@ void printIntArray(const int* values, int count) {
 }
 
 void init() {
-    rasterkit::setupView(0.3f, 0.3f, 0.3f, windowWidth, windowHeight);
+    rasterkit::setupView(clearRed, clearGreen, clearBlue, windowWidth, windowHeight);
 }
 
 // Draws both pipes of pair i at its scrolled position; the view pan is added by drawMap.

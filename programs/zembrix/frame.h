@@ -23,7 +23,7 @@ extern int renderRangeH; // one past the last pair the frame visits
 // Prints "ARRAY (count) = [v0 v1 ...]" and a newline on standard output.
 void printIntArray(const int* values, int count);
 
-// Sets the dark grey clear colour and the 800 x 600 pixel projection.
+// Sets the window's clear colour and its pixel projection (window.h).
 void init();
 
 // Advances the game by one frame, draws it and asks for the next.

@@ -1,7 +1,7 @@
 // zembrix: the side-scrolling pipes game.
 #include "programs/zembrix/course.h"
 #include "programs/zembrix/frame.h"
-#include "programs/zembrix/settings.h"
+#include "programs/zembrix/window.h"
 #include "programs/zembrix/window_icon.h"
 #include "rasterkit/startup.h"
 
@@ -12,8 +12,8 @@
 int main(int argc, char** argv) {
     // Seeded first: the course takes the seeded sequence from its start.
     srand(static_cast<unsigned int>(time(nullptr)));
-    rasterkit::openWindow(&argc, argv, "zembrix", zembrix::windowWidth, zembrix::windowHeight,
-                          zembrix::zembrixWindowIcon);
+    rasterkit::openWindow(&argc, argv, zembrix::windowTitle, zembrix::windowWidth,
+                          zembrix::windowHeight, zembrix::zembrixWindowIcon);
     zembrix::init();
     zembrix::generatePipes();
     rasterkit::registerCallbacks(zembrix::display);

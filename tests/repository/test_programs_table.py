@@ -1,14 +1,17 @@
 """The table of programs (programs.json) against the tree: every program folder has its row
-and every row its folder and its own files, and the facts the programs' sources hold
-themselves (the window's title and size, the clear colour) are the row's."""
+and every row its folder and its own files, and each program's window (its title, size and
+clear colour) is the row's, through the header the build writes from the row."""
 import copy
 import glob
 import json
 import os
 import re
+import shutil
+import subprocess
 
 import pytest
 
+from rktest import packages
 from rktest.programs import PROGRAMS, SOURCE_DIR, TABLE, read_table
 from rktest.tools import require_module
 
@@ -106,20 +109,76 @@ def test_every_program_folder_has_a_row_and_every_row_its_files():
     assert missing == []
 
 
+# What the window header of a program declares (cmake/programs.cmake writes it from the row).
+WINDOW_NAMES = ["windowTitle", "windowWidth", "windowHeight", "clearRed", "clearGreen", "clearBlue"]
+
+
 @pytest.mark.parametrize("name", PROGRAMS)
-def test_sources_open_the_window_of_the_row(name):
-    row = PROGRAMS[name]
-    opened = re.search(rf'openWindow\(&argc, argv, "([^"]*)",\s+{name}::windowWidth,'
-                       rf'\s+{name}::windowHeight,\s+{name}::{name}WindowIcon\)',
+def test_sources_take_the_window_from_the_header(name):
+    # What can still differ from the row: a program that opens its window or sets its view with
+    # values of its own, or declares one of the header's names itself.
+    opened = re.search(rf"openWindow\(&argc, argv, {name}::windowTitle, {name}::windowWidth,"
+                       rf"\s+{name}::windowHeight, {name}::{name}WindowIcon\)",
                        source(name, "main.cpp"))
-    assert opened, "main.cpp opens no window of windowWidth x windowHeight with its icon"
-    assert opened.group(1) == row.title
-    headers = source(name, "*.h")
-    size = tuple(int(re.search(rf"constexpr int {constant} = (\d+);", headers).group(1))
-                 for constant in ("windowWidth", "windowHeight"))
-    assert size == row.size
-    clear = re.search(r"setupView\(([\d.]+)f, ([\d.]+)f, ([\d.]+)f,", source(name, "*.cpp"))
-    assert tuple(float(c) for c in clear.groups()) == row.clear
+    assert opened, "main.cpp opens no window of the header's title and size with its icon"
+    assert re.search(r"setupView\(clearRed, clearGreen, clearBlue, windowWidth, windowHeight\)",
+                     source(name, "*.cpp")), "no init sets the header's clear colour and size"
+    declared = re.findall(rf"\b({'|'.join(WINDOW_NAMES)})(\[\])? =", source(name, "*.[ch]*"))
+    assert declared == []
+
+
+# Rows with what the table's own rows do not have: whole numbers as colour components, and a
+# title with quotes, a backslash, a semicolon and a letter outside ASCII.
+ODD_ROWS = [
+    {"name": "oddone", "title": 'say "hi" \\ there; caf\u00e9', "size": [1, 4096],
+     "clear": [1, 0, 0.1]},
+    {"name": "oddtwo", "title": "\\", "size": [640, 480], "clear": [0.25, 1e-5, 0.999]},
+]
+
+
+def window_checks(row):
+    """C++ assertions that the window header of row holds its title, size and clear colour."""
+    name, (width, height) = row["name"], row["size"]
+    # A JSON string is a C++ string literal too, for these characters.
+    title = json.dumps(row["title"], ensure_ascii=False)
+    red, green, blue = (f"{float(c)!r}f" for c in row["clear"])
+    return f"""#include "programs/{name}/window.h"
+static_assert(std::string_view({name}::windowTitle) == {title});
+static_assert({name}::windowWidth == {width} && {name}::windowHeight == {height});
+static_assert(std::is_same_v<decltype({name}::windowWidth), const int>);
+static_assert(std::is_same_v<decltype({name}::clearRed), const float>);
+static_assert({name}::clearRed == {red} && {name}::clearGreen == {green});
+static_assert({name}::clearBlue == {blue});
+"""
+
+
+def test_window_header_holds_the_row(tmp_path):
+    # The header writer of cmake/programs.cmake in a project of its own, over the table's rows
+    # and the odd ones; the assertions are compiled against what it wrote.
+    with open(TABLE) as f:
+        rows = json.load(f)["programs"] + ODD_ROWS
+    os.mkdir(tmp_path / "cmake")
+    shutil.copy(os.path.join(SOURCE_DIR, "cmake", "programs.cmake"), tmp_path / "cmake")
+    (tmp_path / "programs.json").write_text(json.dumps({"programs": rows}, ensure_ascii=False),
+                                            encoding="utf-8")
+    (tmp_path / "check.cpp").write_text(
+        "#include <string_view>\n#include <type_traits>\n"
+        + "".join(window_checks(row) for row in rows), encoding="utf-8")
+    (tmp_path / "CMakeLists.txt").write_text("\n".join([
+        "cmake_minimum_required(VERSION 3.25)",
+        "project(window_headers LANGUAGES CXX)",
+        "include(cmake/programs.cmake)",
+        "add_library(check OBJECT check.cpp)",
+        "target_compile_features(check PRIVATE cxx_std_17)",
+        "foreach(name IN LISTS RASTERKIT_PROGRAMS)",
+        "    rasterkit_program_window(${name} check)",
+        "endforeach()",
+    ]) + "\n")
+    try:
+        packages.build_cmake_project(str(tmp_path), str(tmp_path / "build"))
+    except subprocess.CalledProcessError as error:
+        output = (error.stdout + error.stderr).decode(errors="replace")
+        pytest.fail(f"the headers do not hold their rows:\n{output[-3000:]}", pytrace=False)
 
 
 @pytest.mark.parametrize("name", PROGRAMS)
