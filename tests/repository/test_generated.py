@@ -45,7 +45,7 @@ GENERATED = [
     font("tools/fonts/toolkit.txt", "rasterkit/font_tables.cpp", "rasterkit/font.h",
          "rasterkit", "font"),
     font("tools/fonts/letters.txt", "programs/molvek/letter_font.cpp",
-         "programs/molvek/letter_font.h", "letterFont", "letter"),
+         "programs/molvek/letter_font.h", "molvek::letterFont", "letter"),
     Row("programs/korvamin/logo.cpp", [[PYTHON, "tools/gen_logo.py", "{out}"]]),
     Row("programs/zembrix/player_texture.cpp", [[PYTHON, "tools/gen_sprite.py", "{out}"]]),
     *(Row(f"programs/{name}/window_icon.cpp", [[GEN_ICON, name, "--window-icon", "{out}"]])
