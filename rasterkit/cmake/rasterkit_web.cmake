@@ -1,5 +1,7 @@
 # The page of a program on the toolkit in the browser build (emcmake): rasterkit_add_web_page,
-# and the installable app of a directory of pages: rasterkit_add_web_app.
+# and the installable app of a directory of pages: rasterkit_add_web_app; and
+# rasterkit_add_host_tool, which builds the programs that a build runs on the building machine
+# (the app's icon scaler, and this repository's icon makers and keyboard layout writers).
 #
 # Both are defined wherever the toolkit is configured under Emscripten: in this repository, in
 # a project that adds this repository or the development package's copy of it (/usr/src/
@@ -23,6 +25,72 @@ set_property(GLOBAL PROPERTY RASTERKIT_WEB_LAYER_HEADERS webgl.h keys.h)
 set_property(GLOBAL PROPERTY RASTERKIT_WEB_LAYER_LIBRARIES glut_frames.js glut_keys.js)
 # The background of the pages (site.css), which an installed app's window starts with.
 set_property(GLOBAL PROPERTY RASTERKIT_WEB_BACKGROUND "#202020")
+
+# rasterkit_add_host_tool(NAME SOURCES file... [INCLUDE_DIRECTORIES dir...]
+#     [DEFINITIONS name[=value]...] [DEPENDS file...] [PNG])
+# builds NAME, a program that the build itself runs on the building machine (an app icon
+# scaler, an icon maker, a keyboard layout writer), from the C++17 SOURCES (absolute paths),
+# with INCLUDE_DIRECTORIES on its include path and the preprocessor DEFINITIONS; PNG links it
+# with libpng. In a native build it is the executable target NAME. Under Emscripten, whose
+# compiler makes no program for the building machine, NAME is an imported executable that the
+# building machine's own C++ compiler (RASTERKIT_HOST_CXX) makes as NAME-host in the calling
+# directory's build directory, again whenever SOURCES or DEPENDS (the headers they include)
+# change. Either way a custom command runs it as COMMAND NAME and waits for it with DEPENDS
+# NAME. Warnings are errors where RASTERKIT_WERROR is on.
+function(rasterkit_add_host_tool name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "PNG" "" "SOURCES;INCLUDE_DIRECTORIES;DEFINITIONS;DEPENDS")
+    _rasterkit_web_check_arguments(rasterkit_add_host_tool)
+    if(NOT arg_SOURCES)
+        message(FATAL_ERROR "rasterkit_add_host_tool(${name}): SOURCES is required")
+    endif()
+    if(NOT CMAKE_CROSSCOMPILING)
+        add_executable(${name} ${arg_SOURCES})
+        target_compile_features(${name} PRIVATE cxx_std_17)
+        target_compile_options(${name} PRIVATE -Wall -Wextra $<$<BOOL:${RASTERKIT_WERROR}>:-Werror>)
+        target_include_directories(${name} PRIVATE ${arg_INCLUDE_DIRECTORIES})
+        target_compile_definitions(${name} PRIVATE ${arg_DEFINITIONS})
+        if(arg_PNG)
+            find_package(PNG REQUIRED)
+            target_link_libraries(${name} PRIVATE PNG::PNG)
+        endif()
+        return()
+    endif()
+    find_program(RASTERKIT_HOST_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH)
+    if(NOT RASTERKIT_HOST_CXX)
+        message(FATAL_ERROR "rasterkit_add_host_tool(${name}): no C++ compiler for this machine "
+            "(Debian: apt-get install g++)")
+    endif()
+    set(libraries)
+    if(arg_PNG)
+        find_path(RASTERKIT_HOST_PNG_INCLUDE png.h PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH)
+        if(NOT RASTERKIT_HOST_PNG_INCLUDE)
+            message(FATAL_ERROR "rasterkit_add_host_tool(${name}): no libpng headers for this "
+                "machine (Debian: apt-get install libpng-dev)")
+        endif()
+        set(libraries -lpng)
+    endif()
+    set(flags -std=c++17 -O1 -Wall -Wextra)
+    if(RASTERKIT_WERROR)
+        list(APPEND flags -Werror)
+    endif()
+    set(includes ${arg_INCLUDE_DIRECTORIES})
+    list(TRANSFORM includes PREPEND -I)
+    set(definitions ${arg_DEFINITIONS})
+    list(TRANSFORM definitions PREPEND -D)
+    # The file's name is not the target's: CMake would take a dependency on a file named as
+    # a target, at that target's location, for a dependency on the target itself.
+    set(tool ${CMAKE_CURRENT_BINARY_DIR}/${name}-host)
+    add_custom_command(OUTPUT ${tool}
+        COMMAND ${RASTERKIT_HOST_CXX} ${flags} ${includes} ${definitions} ${arg_SOURCES}
+            ${libraries} -o ${tool}
+        DEPENDS ${arg_SOURCES} ${arg_DEPENDS}
+        COMMENT "Building ${name} for this machine"
+        VERBATIM)
+    add_custom_target(${name}_host DEPENDS ${tool})
+    add_executable(${name} IMPORTED GLOBAL)
+    set_target_properties(${name} PROPERTIES IMPORTED_LOCATION ${tool})
+    add_dependencies(${name} ${name}_host)
+endfunction()
 
 # `text` written into `out` as it stands in a page as text, also inside an attribute's double
 # quotes: the characters that HTML gives a meaning there as character references.
@@ -198,23 +266,10 @@ function(rasterkit_add_web_app)
     cmake_path(ABSOLUTE_PATH icon BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
     _rasterkit_web_check_icon(${function} ICON ${icon})
 
-    # The icon scaler, built once per build tree for this machine with its own compiler and
-    # libpng (everything else of the build is compiled by Emscripten).
-    find_program(RASTERKIT_HOST_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH)
-    find_path(RASTERKIT_HOST_PNG_INCLUDE png.h PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH)
-    if(NOT RASTERKIT_HOST_CXX OR NOT RASTERKIT_HOST_PNG_INCLUDE)
-        message(FATAL_ERROR "${function}: ICON needs a C++ compiler and libpng's headers for "
-            "this machine (Debian: apt-get install g++ libpng-dev)")
-    endif()
-    set(scaler ${CMAKE_BINARY_DIR}/rasterkit-app-icon/app_icon)
-    if(NOT EXISTS ${scaler} OR ${site}/app_icon.cpp IS_NEWER_THAN ${scaler}
-            OR ${site}/icon_picture.cpp IS_NEWER_THAN ${scaler})
-        file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/rasterkit-app-icon)
-        execute_process(COMMAND ${RASTERKIT_HOST_CXX} -std=c++17 -O1 ${site}/app_icon.cpp
-            ${site}/icon_picture.cpp -lpng -o ${scaler} RESULT_VARIABLE failed ERROR_VARIABLE errors)
-        if(failed)
-            message(FATAL_ERROR "${function}: building the icon scaler failed:\n${errors}")
-        endif()
+    # The icon scaler, built once per build tree for the building machine.
+    if(NOT TARGET rasterkit_app_icon)
+        rasterkit_add_host_tool(rasterkit_app_icon PNG
+            SOURCES ${site}/app_icon.cpp ${site}/icon_picture.cpp DEPENDS ${site}/icon_picture.h)
     endif()
     # For any use, and maskable: the picture at half the size on the pages' background.
     get_property(background GLOBAL PROPERTY RASTERKIT_WEB_BACKGROUND)
@@ -230,8 +285,8 @@ function(rasterkit_add_web_app)
                 set(colour ${ground})
             endif()
             add_custom_command(OUTPUT ${dir}/${name}
-                COMMAND ${scaler} ${icon} ${dir}/${name} ${size} ${colour}
-                DEPENDS ${icon} ${site}/app_icon.cpp ${site}/icon_picture.cpp
+                COMMAND rasterkit_app_icon ${icon} ${dir}/${name} ${size} ${colour}
+                DEPENDS ${icon} rasterkit_app_icon
                 COMMENT "Drawing the ${size}-pixel app icon (${kind})"
                 VERBATIM)
             list(APPEND icons ${dir}/${name})
