@@ -1,10 +1,11 @@
 // Captures the GL call stream of one frame of a program into a file, for floor_program to replay.
 //
 // Usage: capture_<program> OUT [FRAMES]. Runs the program's init and its own preparation, then
-// FRAMES frames (0 by default) unrecorded, so that the game reaches the state to be measured,
-// and records the next frame. The program's own output goes to /dev/null. Built once per
-// program, with CAPTURE_PROGRAM naming the program's namespace and CAPTURE_PREPARE its
-// preparation step in it, when the program has one.
+// FRAMES frames unrecorded (by default the program's captureFrames), so that the program reaches
+// the state to be measured, and records the next frame. The program's own output goes to
+// /dev/null. Built once per program that has a capture.cpp (bench/capture.h) in its folder, with
+// CAPTURE_PROGRAM naming the program's namespace.
+#include "bench/capture.h"
 #include "bench/recording_gl.h"
 
 #include <cstdio>
@@ -13,9 +14,6 @@
 namespace CAPTURE_PROGRAM {
 void init();
 void display();
-#ifdef CAPTURE_PREPARE
-void CAPTURE_PREPARE();
-#endif
 } // namespace CAPTURE_PROGRAM
 
 int main(int argc, char** argv) {
@@ -23,7 +21,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s OUT [FRAMES]\n", argv[0]);
         return 2;
     }
-    const long frames = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 0;
+    const long frames = argc > 2 ? std::strtol(argv[2], nullptr, 10) : captureFrames;
     std::FILE* out = std::fopen(argv[1], "w");
     if (out == nullptr) {
         std::perror(argv[1]);
@@ -34,9 +32,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     CAPTURE_PROGRAM::init();
-#ifdef CAPTURE_PREPARE
-    CAPTURE_PROGRAM::CAPTURE_PREPARE();
-#endif
+    capturePrepare();
     for (long k = 0; k < frames; k++) {
         CAPTURE_PROGRAM::display();
     }

@@ -38,15 +38,12 @@ from rktest.swaps import SwapFile
 from rktest.tables import gl_ops
 from rktest.xserver import Display
 
-# Per program: frames to run before capturing its call stream, and the working directory
-# (below the build directory) it needs.
-CAPTURE = {"korvamin": (0, None), "zembrix": (300, None), "molvek": (0, "molvek")}
-
-
 def program_info(name):
-    """title, size, clear colour, continuous, frames before capturing, cwd of a program."""
+    """title, size, clear colour, continuous and working directory of a program: a program
+    with a data file runs in its build directory, where the build puts the file beside it."""
     info = programs.PROGRAMS[name]
-    return (info.title, info.size, info.clear, info.continuous) + CAPTURE[name]
+    cwd = name if info.data else None
+    return info.title, info.size, info.clear, info.continuous, cwd
 
 
 # The windows of each program: the program itself; (a) the empty frame; (b) the program's call
@@ -85,13 +82,15 @@ def run_cpu_benches(build, binaries, reps, min_time, streams):
         path = os.path.join(build, "bench", binary)
         if not os.path.exists(path):
             continue
-        # The word game's start-up step reads wordlist.txt from the working directory.
+        # A program's bench runs in the program's build directory, where its data file is.
+        program = binary[len("bench_"):]
+        cwd = os.path.join(build, program) if program in programs.PROGRAMS else build
         with tempfile.NamedTemporaryFile(suffix=".json") as out:
             subprocess.run([path, f"--benchmark_repetitions={reps}",
                             "--benchmark_report_aggregates_only=true",
                             f"--benchmark_min_time={min_time}", f"--benchmark_out={out.name}",
                             "--benchmark_out_format=json"], check=True,
-                           stdout=subprocess.DEVNULL, env=env, cwd=os.path.join(build, "molvek"))
+                           stdout=subprocess.DEVNULL, env=env, cwd=cwd)
             data = json.load(open(out.name))
         scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
         # CPU time, not wall time: on a shared machine the wall time also counts the moments
@@ -203,11 +202,11 @@ def key_latencies(client, display, events, gap):
     return latencies, (client.cpu_ns() - cpu0) / 1e3 / frames if frames else float("nan")
 
 
-def capture(build, name, frames, cwd, out):
-    """Writes one frame of the program's call stream to out; returns its number of calls."""
+def capture(build, name, cwd, out):
+    """Writes one frame of the program's call stream to out, after the frames its capture.cpp
+    runs first; returns its number of calls."""
     tool = os.path.join(build, "bench", "capture_" + name)
-    result = subprocess.run([tool, out, str(frames)], cwd=cwd, check=True, capture_output=True,
-                            text=True)
+    result = subprocess.run([tool, out], cwd=cwd, check=True, capture_output=True, text=True)
     return int(result.stderr.split()[0])
 
 
@@ -216,9 +215,9 @@ def capture_all(build, names, workdir):
     streams, calls, first_streams = {}, {}, {}
     ops = gl_ops()
     for name in names:
-        title, size, clear, continuous, frames, cwd = program_info(name)
+        title, size, clear, continuous, cwd = program_info(name)
         streams[name] = os.path.join(workdir, name + ".stream")
-        calls[name] = capture(build, name, frames, os.path.join(build, cwd) if cwd else None,
+        calls[name] = capture(build, name, os.path.join(build, cwd) if cwd else None,
                               streams[name])
         first_streams[name] = os.path.join(workdir, name + ".first.stream")
         with open(first_streams[name], "w") as out:
@@ -235,7 +234,7 @@ def gl_info(build, display):
 
 def variant_table(build, name, streams, first_streams):
     """argv, working directory and extra environment of each window of a program."""
-    title, size, clear, continuous, frames, cwd = program_info(name)
+    title, size, clear, continuous, cwd = program_info(name)
     base = [os.path.join(build, "bench", "floor_program"), "--title", title, "--size", str(size[0]),
             str(size[1]), "--clear"] + [str(c) for c in clear]
     program = [os.path.join(build, name, name)]
@@ -287,7 +286,7 @@ def run_windows(build, names, streams, first_streams, startups, reps, slices, se
 
     for rep in range(reps):
         for name in names:
-            title, size, clear, continuous, frames, cwd = program_info(name)
+            title, size, clear, continuous, cwd = program_info(name)
             variants = variant_table(build, name, streams, first_streams)
             order = rotated(list(variants), rep)
             with Display(["-r"]) as display, contextlib.ExitStack() as stack:
@@ -475,7 +474,9 @@ def main():
     parser.add_argument("--events", type=int, default=10, help="key events per molvek turn")
     parser.add_argument("--gap", type=float, default=0.03, help="pause between key events, s")
     parser.add_argument("--min-time", type=float, default=0.2, help="Google Benchmark min time")
-    parser.add_argument("--programs", default="korvamin,zembrix,molvek")
+    parser.add_argument("--programs", default=",".join(programs.PROGRAMS),
+                        help="the programs to measure, of those with a capture tool "
+                        "(default: the table's)")
     parser.add_argument("--json", help="write the raw figures here")
     parser.add_argument("--write-doc", nargs="?", const=figures.DOCUMENT, metavar="FILE",
                         help="write the tables between the frame-bench markers of FILE "
@@ -496,7 +497,8 @@ def main():
 
     args.build = os.path.abspath(args.build)
     names = [n for n in args.programs.split(",") if n]
-    names = [n for n in names if os.path.exists(os.path.join(args.build, n, n))]
+    names = [n for n in names if os.path.exists(os.path.join(args.build, n, n))
+             and os.path.exists(os.path.join(args.build, "bench", "capture_" + n))]
     binaries = (["bench_toolkit", "bench_replay", "bench_korvamin_recorder"] +
                 ["bench_" + n for n in names])
     load = figures.Load()

@@ -5,10 +5,15 @@
 #   RASTERKIT_PROGRAMS                      the programs' names, in the table's order
 #   rasterkit_program_get(NAME FIELD... OUT) the value of a field of NAME's row ("" if absent);
 #                                           more FIELD words index into it: size 0 is the width
-#   rasterkit_program_read_touch(NAME KIND KEY LAYOUT)
-#                                           what touch does on NAME's browser page (below)
+#   rasterkit_program_list(NAME FIELD... OUT) a field that is a list of texts, as a CMake list
+#   rasterkit_program_read_touch(NAME KIND KEY LAYOUT) what touch does on NAME's browser page (below)
+#   rasterkit_program_libraries(NAME OUT)   what the target NAME links but the GL stack (below)
+#   rasterkit_program_icon_maker(NAME)      the icon maker gen_icon_NAME (below)
 #   rasterkit_program_window(NAME TARGET)   writes NAME's window header and puts it on TARGET's
 #                                           include path (below)
+# The icon makers are host tools (rasterkit_add_host_tool, with the page functions).
+include(${CMAKE_CURRENT_LIST_DIR}/../rasterkit/cmake/rasterkit_web.cmake)
+
 set(RASTERKIT_PROGRAMS_FILE ${CMAKE_CURRENT_LIST_DIR}/../programs.json)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${RASTERKIT_PROGRAMS_FILE})
 file(READ ${RASTERKIT_PROGRAMS_FILE} RASTERKIT_PROGRAMS_JSON)
@@ -44,6 +49,24 @@ endfunction()
 # types its letter; LAYOUT is the list of sources, from the top of the tree, of the program that
 # writes where the keys are), "hold" (a finger down on the picture holds KEY, a letter, enter or
 # erase) or "" (no touch in the row: touches do nothing).
+function(rasterkit_program_list name)
+    set(path ${ARGN})
+    list(POP_BACK path out)
+    rasterkit_program_get(${name} ${path} array)
+    set(items)
+    if(NOT array STREQUAL "")
+        string(JSON count LENGTH "${array}")
+        if(count GREATER 0)
+            math(EXPR last "${count} - 1")
+            foreach(i RANGE ${last})
+                string(JSON item GET "${array}" ${i})
+                list(APPEND items "${item}")
+            endforeach()
+        endif()
+    endif()
+    set(${out} "${items}" PARENT_SCOPE)
+endfunction()
+
 function(rasterkit_program_read_touch name kindOut keyOut layoutOut)
     rasterkit_program_get(${name} touch touch)
     set(kind "")
@@ -52,15 +75,10 @@ function(rasterkit_program_read_touch name kindOut keyOut layoutOut)
     if(touch)
         string(JSON kind ERROR_VARIABLE missing GET "${touch}" kind)
         if(kind STREQUAL "keyboard")
-            string(JSON count ERROR_VARIABLE missing LENGTH "${touch}" layout)
-            if(missing OR count EQUAL 0)
+            rasterkit_program_list(${name} touch layout layout)
+            if(NOT layout)
                 message(FATAL_ERROR "programs.json: ${name}'s keyboard touch names no layout")
             endif()
-            math(EXPR last "${count} - 1")
-            foreach(i RANGE ${last})
-                string(JSON source GET "${touch}" layout ${i})
-                list(APPEND layout ${source})
-            endforeach()
         elseif(kind STREQUAL "hold")
             string(JSON key ERROR_VARIABLE missing GET "${touch}" key)
             if(missing OR NOT key MATCHES "^([a-z]|enter|erase)$")
@@ -129,4 +147,41 @@ constexpr float clearBlue = @blue@;
 } // namespace @name@
 ]=] @ONLY)
     target_include_directories(${target} PUBLIC ${RASTERKIT_PROGRAMS_INCLUDE_DIR})
+endfunction()
+
+# rasterkit_program_libraries(NAME OUT): the libraries that the program's target NAME links
+# besides the real GL stack (rasterkit_gl): the program's code but its main.cpp, which its bench
+# and capture tool link with a GL of their own.
+function(rasterkit_program_libraries name out)
+    get_target_property(libraries ${name} LINK_LIBRARIES)
+    if(NOT libraries)
+        set(libraries)
+    endif()
+    list(REMOVE_ITEM libraries rasterkit_gl)
+    set(${out} "${libraries}" PARENT_SCOPE)
+endfunction()
+
+# rasterkit_program_icon_maker(NAME) makes gen_icon_NAME in the calling directory, unless it is
+# there: tools/gen_icon.cpp built for the building machine (rasterkit_add_host_tool) with the
+# sources of the row's icon, from the top of the tree (its icon.cpp, defining programIcon, and
+# the tables that it draws from), or, for a row without icon, with tools/default_icon.cpp. A
+# custom command runs it as gen_icon_NAME NAME OUT.png [SIZE [GROUND]] and depends on it.
+function(rasterkit_program_icon_maker name)
+    if(TARGET gen_icon_${name})
+        return()
+    endif()
+    rasterkit_program_list(${name} icon sources)
+    if(NOT sources)
+        set(sources tools/default_icon.cpp)
+    endif()
+    list(TRANSFORM sources PREPEND ${PROJECT_SOURCE_DIR}/)
+    # The tool depends on the program's headers too, where its tables are declared.
+    file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/programs/${name}/*.h)
+    rasterkit_add_host_tool(gen_icon_${name} PNG
+        SOURCES ${PROJECT_SOURCE_DIR}/tools/gen_icon.cpp
+            ${PROJECT_SOURCE_DIR}/rasterkit/page/icon_picture.cpp ${sources}
+        INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR}
+        DEFINITIONS ICON_PROGRAM=${name}
+        DEPENDS ${PROJECT_SOURCE_DIR}/tools/gen_icon.h
+            ${PROJECT_SOURCE_DIR}/rasterkit/page/icon_picture.h ${headers})
 endfunction()

@@ -1,9 +1,7 @@
 // gen_icon: draws the icon of one program from the program's own tables at build time, as a PNG
-// file or as the table of its window icon.
-//
-//   molvek   64 x 64, a green board tile with the letter M of the word game's letter font
-//   zembrix  64 x 64, the pipes game's player sprite
-//   korvamin 96 x 96, the toolkit demo's logo
+// file or as the table of its window icon. It is built once per program (ICON_PROGRAM, the
+// program's name), with the program's icon.cpp, which draws the picture at its own edge
+// (programIcon, tools/gen_icon.h), or with the plain default of tools/default_icon.cpp.
 //
 // At any other size the picture is resampled (resampledPicture): a multiple of the icon's own
 // edge gives each pixel a square block, a smaller size averages what each pixel covers. The
@@ -16,32 +14,23 @@
 // windowIconSizes, in the layout of _NET_WM_ICON), in the program's namespace, that openWindow
 // hands to the window manager: the same pixels as the PNG files of those sizes.
 //
-// usage: gen_icon molvek|zembrix|korvamin OUT.png [SIZE [GROUND]]
-//        gen_icon molvek|zembrix|korvamin --window-icon OUT.cpp
-#include "programs/korvamin/logo.h"
-#include "programs/molvek/letter_font.h"
-#include "programs/zembrix/player_texture.h"
-#include "rasterkit/page/icon_picture.h"
+// usage: gen_icon PROGRAM OUT.png [SIZE [GROUND]]
+//        gen_icon PROGRAM --window-icon OUT.cpp
+// PROGRAM is the one it is built for.
+#include "tools/gen_icon.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
-#include <vector>
 
 //----------------------------------------------------------------------------------
 // Constants
 //----------------------------------------------------------------------------------
 
-constexpr int tileIconSize = 64; // edge of the molvek icon, one board tile
-constexpr int glyphCell = 8;     // edge of one letter-font cell on the board
-constexpr int glyphCells = 7;    // cells across and down a glyph
-
-// The board colours: the placed green (0.2, 1.0, 0.0) and the near-black of a lit glyph cell.
-constexpr std::uint8_t placedGreen[3] = {51, 255, 0};
-constexpr std::uint8_t glyphInk[3] = {1, 1, 1};
+#define GEN_ICON_TEXT(name) #name
+#define GEN_ICON_NAME(name) GEN_ICON_TEXT(name)
+const char* const iconProgram = GEN_ICON_NAME(ICON_PROGRAM); // the program it draws for
 
 // The edges of the pictures of a window icon: what taskbars, switchers and title bars ask for.
 constexpr int windowIconSizes[] = {16, 32, 48, 64};
@@ -57,32 +46,6 @@ Picture pictureOfImage(const int* image, int width, int height) {
         for (int x = 0; x < width; x++) {
             const int* p = image + (static_cast<std::size_t>(y) * width + x) * 3;
             setPixel(picture, x, y, p[0], p[1], p[2]);
-        }
-    }
-    return picture;
-}
-
-// molvek's icon: a placed-green tile inset by one transparent pixel, as on the board, with the
-// letter M of the letter font centred on it in 8-pixel cells.
-Picture molvekIcon() {
-    Picture picture = blankPicture(tileIconSize, tileIconSize);
-    for (int y = 1; y < tileIconSize - 1; y++) {
-        for (int x = 1; x < tileIconSize - 1; x++) {
-            setPixel(picture, x, y, placedGreen[0], placedGreen[1], placedGreen[2]);
-        }
-    }
-    int origin = (tileIconSize - glyphCells * glyphCell) / 2;
-    for (int row = 0; row < glyphCells; row++) {
-        for (int column = 0; column < glyphCells; column++) {
-            if (molvek::letterFont::m[row * glyphCells + column] != 1) {
-                continue;
-            }
-            for (int dy = 0; dy < glyphCell; dy++) {
-                for (int dx = 0; dx < glyphCell; dx++) {
-                    setPixel(picture, origin + column * glyphCell + dx,
-                             origin + row * glyphCell + dy, glyphInk[0], glyphInk[1], glyphInk[2]);
-                }
-            }
         }
     }
     return picture;
@@ -135,27 +98,22 @@ bool writeWindowIcon(const char* path, const char* program, const Picture& pictu
 }
 
 int main(int argc, char** argv) {
-    const char* usage = "usage: gen_icon molvek|zembrix|korvamin OUT.png [SIZE [GROUND]]\n"
-                        "       gen_icon molvek|zembrix|korvamin --window-icon OUT.cpp\n";
     if (argc < 3 || argc > 5) {
-        std::fputs(usage, stderr);
+        std::fprintf(stderr,
+                     "usage: gen_icon %s OUT.png [SIZE [GROUND]]\n"
+                     "       gen_icon %s --window-icon OUT.cpp\n",
+                     iconProgram, iconProgram);
         return 2;
     }
-    Picture picture;
-    if (std::strcmp(argv[1], "molvek") == 0) {
-        picture = molvekIcon();
-    } else if (std::strcmp(argv[1], "zembrix") == 0) {
-        picture = pictureOfImage(zembrix::playerTexture, zembrix::playerTextureSize,
-                                 zembrix::playerTextureSize);
-    } else if (std::strcmp(argv[1], "korvamin") == 0) {
-        picture = pictureOfImage(korvamin::logo, korvamin::logoSize, korvamin::logoSize);
-    } else {
-        std::fprintf(stderr, "gen_icon: no icon for %s\n", argv[1]);
+    if (std::strcmp(argv[1], iconProgram) != 0) {
+        std::fprintf(stderr, "gen_icon: no icon for %s (this one draws %s's)\n", argv[1],
+                     iconProgram);
         return 2;
     }
+    Picture picture = programIcon();
     if (std::strcmp(argv[2], "--window-icon") == 0) {
         if (argc != 4) {
-            std::fputs(usage, stderr);
+            std::fprintf(stderr, "usage: gen_icon %s --window-icon OUT.cpp\n", iconProgram);
             return 2;
         }
         if (!writeWindowIcon(argv[3], argv[1], picture)) {

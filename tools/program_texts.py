@@ -1,23 +1,28 @@
 #!/usr/bin/env python3
 """Writes each program's texts from the table of programs (programs.json) into the files that
-show them: the one-line summary and how to play (summary, play, web_play).
+show them: the one-line summary and how to play (summary, play, web_play), and the screenshots'
+text alternatives (screenshot_alt).
 
     python3 tools/program_texts.py           # rewrite the files whose texts differ
     python3 tools/program_texts.py --check   # only say which differ (status 1 if any)
+    python3 tools/program_texts.py --help-pages DIR   # the browser build's instructions
 
 It writes, for each program NAME:
-  README.md                       the table of programs and the list of how to play, between
-                                  the markers <!-- programs:begin ... --> and <!-- play:begin
-                                  ... --> and their :end
-  site/help/NAME.html         the page's instructions: play, then web_play (the whole file)
-  packaging/man/NAME.6            the NAME line, and play between the lines .\\" play:begin and
+  README.md                       the table of programs, the screenshots (docs/NAME.png, of the
+                                  programs that have one) and the list of how to play, between
+                                  the markers <!-- programs:begin ... -->, <!-- screenshots:begin
+                                  ... --> and <!-- play:begin ... --> and their :end
+  programs/NAME/NAME.6            the NAME line, and play between the lines .\\" play:begin and
                                   .\\" play:end
-  packaging/desktop/...desktop    the Comment line
-  packaging/metainfo/...xml       the summary, and play between <!-- play:begin --> and
+  programs/NAME/NAME.desktop      the Comment line
+  programs/NAME/NAME.metainfo.xml the summary, and play between <!-- play:begin --> and
                                   <!-- play:end -->
+The rest of each of these files is written by hand. With --help-pages it writes only DIR/NAME.html
+for each program, its page's instructions: play, then web_play (the whole file, rewritten where it
+differs), which the browser build asks for when it is configured.
 
 In the texts, *word* marks a word to stress: bold on a page and a manual page, emphasis in the
-metainfo, italics in the README. The rest of each file is written by hand.
+metainfo, italics in the README.
 """
 import argparse
 import difflib
@@ -55,7 +60,8 @@ def wrap(text, width, indent=""):
 # --- renderings ------------------------------------------------------------------------------
 
 def help_page(row):
-    """site/help/NAME.html: a paragraph for each of play and web_play."""
+    """A page's instructions, NAME.html of --help-pages: a paragraph for each of play and
+    web_play."""
     out = []
     for paragraph in row["play"] + row.get("web_play", []):
         text = STRESS.sub(r"<strong>\1</strong>", html.escape(paragraph, quote=False))
@@ -95,6 +101,18 @@ def metainfo_play(row):
 def readme_programs(programs):
     return ["| program | what it is |", "|---|---|"] + [
         f"| `{row['name']}` | {row['summary']} |" for row in programs]
+
+
+def readme_screenshots(programs, root=ROOT):
+    """The README's table of the screenshots, docs/NAME.png, of the programs that have one."""
+    shown = [row for row in programs
+             if os.path.isfile(os.path.join(root, "docs", row["name"] + ".png"))]
+    if not shown:
+        return []
+    return ["| " + " | ".join(f"`{row['name']}`" for row in shown) + " |",
+            "|" + "---|" * len(shown),
+            "| " + " | ".join(f"![{row['screenshot_alt']}](docs/{row['name']}.png)"
+                              for row in shown) + " |"]
 
 
 def readme_play(programs):
@@ -137,17 +155,18 @@ def renderings(root=ROOT):
     def readme(text):
         text = replace_between(text, "<!-- programs:begin", "<!-- programs:end",
                                readme_programs(programs), "README.md")
+        text = replace_between(text, "<!-- screenshots:begin", "<!-- screenshots:end",
+                               readme_screenshots(programs, root), "README.md")
         return replace_between(text, "<!-- play:begin", "<!-- play:end",
                                readme_play(programs), "README.md")
 
     out = [("README.md", readme)]
     for row in programs:
-        name, app = row["name"], "org.example.rasterkit." + row["name"]
-        man = f"packaging/man/{name}.6"
-        desktop = f"packaging/desktop/{app}.desktop"
-        metainfo = f"packaging/metainfo/{app}.metainfo.xml"
+        name = row["name"]
+        man = f"programs/{name}/{name}.6"
+        desktop = f"programs/{name}/{name}.desktop"
+        metainfo = f"programs/{name}/{name}.metainfo.xml"
         summary = one_line(row["summary"])
-        out.append((f"site/help/{name}.html", lambda text, row=row: help_page(row)))
         out.append((man, lambda text, row=row, man=man, summary=summary: replace_between(
             replace_line(text, r"^\S+ \\- .*$",
                          f"{row['name']} \\- {roff_escape(summary[0].lower() + summary[1:])}",
@@ -177,12 +196,32 @@ def differing(root=ROOT):
     return out
 
 
+def write_help_pages(directory, root=ROOT):
+    """Writes directory/NAME.html, the instructions of each program's page, where it differs."""
+    os.makedirs(directory, exist_ok=True)
+    for row in rows(root):
+        path = os.path.join(directory, row["name"] + ".html")
+        page = help_page(row)
+        if os.path.isfile(path):
+            with open(path) as f:
+                if f.read() == page:
+                    continue
+        with open(path, "w") as f:
+            f.write(page)
+        print("wrote", path)
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--check", action="store_true",
                         help="write nothing; list the files that differ and exit 1 if any")
+    parser.add_argument("--help-pages", metavar="DIR",
+                        help="write only the pages' instructions, DIR/NAME.html")
     parser.add_argument("--root", default=ROOT, help="the top of the tree (default: this one)")
     args = parser.parse_args(argv)
+    if args.help_pages:
+        write_help_pages(args.help_pages, args.root)
+        return 0
     stale = differing(args.root)
     for path, old, new in stale:
         if args.check:

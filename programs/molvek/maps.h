@@ -3,7 +3,7 @@
 // Every map is row-major tile codes (see tiles.h); the cell in column c and row r is element
 // r x columns + c. The three keyboard rows hold each letter exactly once; they are drawn one
 // row of kbScale-pixel keys each at the tops below, which the browser build's page also reads
-// to know which key a tap lands on (tools/gen_keyboard.cpp).
+// to know which key a tap lands on (keyboard_layout.cpp).
 #pragma once
 
 namespace molvek {

@@ -134,13 +134,14 @@ def test_the_server_sends_every_file_its_type_and_a_policy(site, path, kind):
 
 
 def load(browser, url):
-    """Loads a page (and waits for frames of its program: molvek draws one until a key comes);
-    returns the violations it reported."""
+    """Loads a page (and waits for frames of its program: a program that draws only on key
+    events draws one until a key comes); returns the violations it reported."""
     if url.endswith("index.html"):
         browser.get(url)
     else:
         browser.open(url)
-        browser.wait_frames(1 if url.endswith("molvek.html") else 5)
+        name = url.rsplit("/", 1)[-1][:-len(".html")]
+        browser.wait_frames(5 if programs.PROGRAMS[name].continuous else 1)
     return browser.script(VIOLATIONS)
 
 

@@ -9,9 +9,11 @@ import time
 import pytest
 
 from rktest.browser import STEPPED_FRAMES, Browser, require_chromium
+from rktest.programs import PROGRAMS
 from rktest.waiting import poll
 
-CONTINUOUS = ["zembrix.html", "korvamin.html"]
+# The pages of the programs that draw frame after frame by themselves.
+CONTINUOUS = [name + ".html" for name, program in PROGRAMS.items() if program.continuous]
 
 # Counts the page's animation frames (window.refreshes).
 COUNT_REFRESHES = """

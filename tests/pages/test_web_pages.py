@@ -242,7 +242,7 @@ def test_the_page_is_shown_fitted_in_the_programs_first_frame_and_never_moves(
     emulate(browser, width, height, phone)
     browser.add_script(WATCH_FIRST_RENDERING)
     browser.open(site.url(page))
-    browser.wait_frames(2 if page != "molvek.html" else 1)
+    browser.wait_frames(2 if PROGRAMS[page[:-len(".html")]].continuous else 1)
     shown = browser.script("return window.rkShown;")
     start = browser.script("return window.rkStartFrame;")
     assert shown is not None and shown["drawn"] is not None and start is not None, shown

@@ -14,7 +14,7 @@ import sys
 import pytest
 
 from rktest.browser import WEB_DIR
-from rktest.packages import GEN_ICON
+from rktest.packages import gen_icon
 from rktest.programs import PROGRAMS, SOURCE_DIR, TIMEOUT
 
 PYTHON = sys.executable
@@ -48,7 +48,7 @@ GENERATED = [
          "programs/molvek/letter_font.h", "molvek::letterFont", "letter"),
     Row("programs/korvamin/logo.cpp", [[PYTHON, "tools/gen_logo.py", "{out}"]]),
     Row("programs/zembrix/player_texture.cpp", [[PYTHON, "tools/gen_sprite.py", "{out}"]]),
-    *(Row(f"programs/{name}/window_icon.cpp", [[GEN_ICON, name, "--window-icon", "{out}"]])
+    *(Row(f"programs/{name}/window_icon.cpp", [[gen_icon(name), name, "--window-icon", "{out}"]])
       for name in PROGRAMS),
     Row("programs/molvek/wordlist.txt", [[PYTHON, "tools/gen_wordlist.py", "{out}"]],
         skip="tools/gen_wordlist.py reads the word lists of Debian's wamerican-huge and "
@@ -86,8 +86,8 @@ def test_generated_file_is_what_its_generator_writes(tmp_path, row):
     regenerate = row.regenerate or shown(row.commands[0], row.path)
     out = tmp_path / "generated"
     for command in row.commands:
-        assert command[0] != GEN_ICON or os.path.exists(GEN_ICON), (
-            f"{GEN_ICON} is not built: cmake --build --preset dev")
+        assert os.path.exists(command[0]), (
+            f"{command[0]} is not built: cmake --build --preset dev")
         done = subprocess.run([word.format(out=out, tmp=tmp_path) for word in command],
                               cwd=SOURCE_DIR, capture_output=True, text=True, timeout=TIMEOUT)
         if row.path is None:

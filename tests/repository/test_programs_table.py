@@ -44,11 +44,9 @@ def source(name, pattern):
 
 
 def own_files(name):
-    """The files every program has of its own, relative to the top of the tree."""
-    app = "org.example.rasterkit." + name
-    return [f"programs/{name}/CMakeLists.txt", f"programs/{name}/main.cpp",
-            f"packaging/desktop/{app}.desktop", f"packaging/metainfo/{app}.metainfo.xml",
-            f"packaging/man/{name}.6", f"site/help/{name}.html", f"docs/{name}.png"]
+    """The files every program has of its own in its folder, relative to the top of the tree."""
+    return [f"programs/{name}/{file}" for file in (
+        "CMakeLists.txt", "main.cpp", f"{name}.desktop", f"{name}.metainfo.xml", f"{name}.6")]
 
 
 def test_table_names_its_schema_and_follows_it():
@@ -62,8 +60,8 @@ def test_table_names_its_schema_and_follows_it():
     for row in rows["programs"]:
         data = row.get("data")
         assert data is None or os.path.isfile(os.path.join(SOURCE_DIR, "programs", row["name"], data))
-        for layout in row.get("touch", {}).get("layout", []):
-            assert os.path.isfile(os.path.join(SOURCE_DIR, layout)), (row["name"], layout)
+        for source in row.get("touch", {}).get("layout", []) + row.get("icon", []):
+            assert os.path.isfile(os.path.join(SOURCE_DIR, source)), (row["name"], source)
     assert list(read_table()) == names
 
 
@@ -88,7 +86,8 @@ BAD_ROWS = [
     ("a keyboard touch without its layout", lambda row: row.update(touch={"kind": "keyboard"})),
     ("a held key of two letters", lambda row: row.update(touch={"kind": "hold", "key": "zz"})),
     ("a held key with a layout", lambda row: row.update(
-        touch={"kind": "hold", "key": "z", "layout": ["tools/gen_keyboard.cpp"]})),
+        touch={"kind": "hold", "key": "z", "layout": ["programs/molvek/keyboard_layout.cpp"]})),
+    ("icon sources of no C++ file", lambda row: row.update(icon=["programs/molvek/icon.h"])),
 ]
 
 
@@ -184,11 +183,11 @@ def test_window_header_holds_the_row(tmp_path):
 @pytest.mark.parametrize("name", PROGRAMS)
 def test_menu_entry_and_metainfo_name_the_program(name):
     app = "org.example.rasterkit." + name
-    with open(os.path.join(SOURCE_DIR, "packaging", "desktop", app + ".desktop")) as f:
+    with open(os.path.join(SOURCE_DIR, "programs", name, name + ".desktop")) as f:
         entry = dict(line.split("=", 1) for line in f.read().splitlines() if "=" in line)
     assert entry["TryExec"] == name and entry["Icon"] == app
     assert entry["Terminal"] == str(PROGRAMS[name].terminal).lower()
     assert entry["Categories"].split(";")[0] == PROGRAMS[name].category
-    with open(os.path.join(SOURCE_DIR, "packaging", "metainfo", app + ".metainfo.xml")) as f:
+    with open(os.path.join(SOURCE_DIR, "programs", name, name + ".metainfo.xml")) as f:
         metainfo = f.read()
     assert f"<id>{app}</id>" in metainfo and f"<binary>{name}</binary>" in metainfo

@@ -23,8 +23,12 @@ CPACK = os.environ.get("RASTERKIT_CPACK", "cpack")
 COMMAND_TIMEOUT = 600
 # Where package.debs, the run of the package command, wrote the packages.
 PACKAGE_DIR = os.environ.get("RASTERKIT_PACKAGE_DIR", os.path.join(BUILD_DIR, "package"))
-# The icon maker of tools/gen_icon.cpp, as this build builds it.
-GEN_ICON = os.path.join(BUILD_DIR, "packaging", "gen_icon")
+
+
+def gen_icon(program):
+    """The icon maker of tools/gen_icon.cpp that this build builds for program."""
+    return os.path.join(BUILD_DIR, "packaging", "gen_icon_" + program)
+
 
 # Colours of the toolkit's drawing as a screenshot shows them: black and white panels and grid
 # cells, and the near-black of glyph cells.

@@ -4,7 +4,7 @@ wait until a browser has cached it, and a visit after which the server stops.
     from rktest.site import precached_files, visit_once_then_stop
     cache, files = precached_files(WEB_DIR)  # the cache's name and every file it holds
     site = visit_once_then_stop(browser)     # the stopped Site: pages come from the cache
-    other_pages_draw(browser, site)          # every program page but molvek's draws
+    other_pages_draw(browser, site)          # every continuous program's page draws
 """
 import os
 import re
@@ -44,7 +44,8 @@ def visit_once_then_stop(browser):
 
 
 def other_pages_draw(browser, site):
-    """Opens each program page but molvek's, and waits until it has drawn five frames."""
-    for name in [name for name in programs.PROGRAMS if name != "molvek"]:
+    """Opens the page of each program that draws frame after frame by itself, and waits until
+    it has drawn five frames."""
+    for name in [name for name, program in programs.PROGRAMS.items() if program.continuous]:
         browser.open(site.url(name + ".html"))
         browser.wait_frames(5)

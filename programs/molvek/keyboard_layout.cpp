@@ -1,5 +1,6 @@
-// gen_keyboard: writes where molvek draws the keys of its on-screen keyboard, as a script of
-// its browser page, from the game's own maps (programs/molvek/maps.h and maps.cpp) at build time.
+// molvek's keyboard layout writer: writes where the game draws the keys of its on-screen
+// keyboard, as a script of its browser page, from its own maps (maps.h and maps.cpp), at build
+// time on the building machine (its row's touch layout names this file and maps.cpp).
 //
 // The script sets rasterkitKeyboard, which rasterkit/page/pointer.js reads for a page whose touch
 // is a drawn keyboard: {"tile": edge, "rows": [{"top": y, "letters": "qwertyuiop"}, ...]}, in
@@ -7,7 +8,7 @@
 // (c + 1) * edge and y from t to t + edge. It fails (status 1, nothing written) unless every
 // key is a letter and the keyboard holds each letter once.
 //
-// usage: gen_keyboard OUT.js
+// usage: gen_keyboard_molvek OUT.js
 #include "programs/molvek/maps.h"
 
 #include <cstdio>
@@ -59,11 +60,11 @@ static bool eachLetterOnce() {
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: gen_keyboard OUT.js\n");
+        std::fprintf(stderr, "usage: gen_keyboard_molvek OUT.js\n");
         return 2;
     }
     if (!eachLetterOnce()) {
-        std::fprintf(stderr, "gen_keyboard: the keyboard does not hold each letter once\n");
+        std::fprintf(stderr, "gen_keyboard_molvek: the keyboard does not hold each letter once\n");
         return 1;
     }
     std::FILE* out = std::fopen(argv[1], "w");
@@ -71,11 +72,11 @@ int main(int argc, char** argv) {
         std::perror(argv[1]);
         return 1;
     }
-    std::fprintf(
-        out, "// molvek's on-screen keyboard as the game draws it, in window pixels: each "
-             "row's top\n// edge and its letters from the left, on keys of `tile` pixels "
-             "from x = 0.\n// Written by tools/gen_keyboard.cpp from programs/molvek/maps.h and "
-             "programs/molvek/maps.cpp.\n");
+    std::fprintf(out, "// molvek's on-screen keyboard as the game draws it, in window pixels: each "
+                      "row's top\n// edge and its letters from the left, on keys of `tile` pixels "
+                      "from x = 0.\n// Written by programs/molvek/keyboard_layout.cpp from "
+                      "programs/molvek/maps.h "
+                      "and maps.cpp.\n");
     std::fprintf(out, "var rasterkitKeyboard = {\"tile\": %d, \"rows\": [", kbScale);
     const char* separator = "";
     for (const Row& row : rows) {
