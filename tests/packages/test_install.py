@@ -57,7 +57,6 @@ def test_word_list_is_the_bundled_one(prefix):
 @pytest.mark.parametrize("program", sorted(PROGRAMS))
 def test_desktop_entry_is_valid_and_names_the_installed_command_and_icon(prefix, program):
     require_tools("desktop-file-validate")
-    size, terminal = PROGRAMS[program].icon_size, PROGRAMS[program].terminal
     entry_path = os.path.join(prefix, f"share/applications/{ps.app_id(program)}.desktop")
     check = subprocess.run(["desktop-file-validate", entry_path],
                            capture_output=True, text=True, timeout=60)
@@ -70,9 +69,11 @@ def test_desktop_entry_is_valid_and_names_the_installed_command_and_icon(prefix,
     assert ps.desktop_command(entry["Exec"])[0] in (program, "sh")
     assert program in entry["Exec"]
     assert entry["Icon"] == ps.app_id(program)
-    assert os.path.isfile(
-        os.path.join(prefix, f"share/icons/hicolor/{size}x{size}/apps/{entry['Icon']}.png"))
-    assert entry["Terminal"] == ("true" if terminal else "false")
+    for size in ps.icon_sizes(PROGRAMS[program]):
+        assert os.path.isfile(
+            os.path.join(prefix, f"share/icons/hicolor/{size}x{size}/apps/{entry['Icon']}.png"))
+    # Each program opens a window of its own: no entry opens a terminal.
+    assert entry["Terminal"] == "false"
 
 
 def started(program, prefix, command, name):
@@ -119,16 +120,24 @@ def test_programs_started_by_name_print_what_they_print(prefix, program):
     assert set(lines[LISTING_LINES:]) == {ARRAY_LINE}
 
 
+# The main categories that desktop menus register, one of which comes first in an entry's
+# Categories (the Desktop Menu Specification).
+MAIN_CATEGORIES = {"AudioVideo", "Audio", "Video", "Development", "Education", "Game",
+                   "Graphics", "Network", "Office", "Science", "Settings", "System", "Utility"}
+
+
 # The window class each menu entry expects (its windows' WM_CLASS class: the command with a
-# capital first letter) and its main category, from the table.
+# capital first letter), its main category first, and the metainfo's categories the same.
 @pytest.mark.parametrize("program", PROGRAMS)
 def test_desktop_entry_names_the_window_class_and_its_category(prefix, program):
-    window_class, category = program.capitalize(), PROGRAMS[program].category
     entry = ps.desktop_entry(
         os.path.join(prefix, f"share/applications/{ps.app_id(program)}.desktop"))
-    assert entry["StartupWMClass"] == window_class
+    assert entry["StartupWMClass"] == program.capitalize()
     categories = entry["Categories"].rstrip(";").split(";")
-    assert categories[0] == category
+    assert categories[0] in MAIN_CATEGORIES
+    metainfo = ElementTree.parse(
+        os.path.join(prefix, f"share/metainfo/{ps.app_id(program)}.metainfo.xml")).getroot()
+    assert [c.text for c in metainfo.iter("category")] == categories
     # A demonstration screen is no raster graphics editor.
     assert "RasterGraphics" not in categories and "Graphics" not in categories
 
@@ -229,11 +238,13 @@ def test_metainfo_tree_validates_with_its_desktop_entries_and_icons(prefix):
 
 @pytest.mark.parametrize("program", sorted(PROGRAMS))
 def test_icon_is_drawn_from_the_programs_own_table(prefix, program):
-    size = PROGRAMS[program].icon_size
+    expected = ps.expected_icon_rows(program)
+    size = len(expected)
+    assert size == PROGRAMS[program].icon_size
     width, height, rows = ps.read_png(os.path.join(
         prefix, f"share/icons/hicolor/{size}x{size}/apps/{ps.app_id(program)}.png"))
     assert (width, height) == (size, size)
-    assert_same(rows, ps.expected_icon_rows(program), f"{program}'s icon")
+    assert_same(rows, expected, f"{program}'s icon")
 
 
 @pytest.mark.parametrize("program", sorted(PROGRAMS))

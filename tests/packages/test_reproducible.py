@@ -3,14 +3,13 @@ another directory and later, it writes the same bytes as the run of package.debs
 time recorded in a package is the time of the last commit (SOURCE_DATE_EPOCH)."""
 import io
 import os
-import shutil
 import subprocess
 import tarfile
 
 import pytest
 
 from rktest import packages as ps
-from rktest import digests
+from rktest import digests, programs
 from rktest.scripts import script_env
 
 PACKAGES = ("rasterkit-games", "librasterkit-dev")
@@ -45,9 +44,7 @@ def second_run(tmp_path_factory):
     scratch = tmp_path_factory.mktemp("again")
     # No blank in the path: the compiler flags name the directory.
     copy = str(scratch / "another-checkout")
-    shutil.copytree(ps.SOURCE_DIR, copy, symlinks=True,
-                    ignore=lambda d, names: [n for n in names if n == ".git" or (
-                        d == ps.SOURCE_DIR and n.startswith("build"))])
+    programs.copy_sources(copy)
     out = str(scratch / "out")
     env = script_env(RASTERKIT_NO_APT="1", RASTERKIT_PACKAGE_DIR=out, RASTERKIT_JOBS="4",
                      GIT_DIR=git_dir())  # and no SOURCE_DATE_EPOCH

@@ -4,7 +4,6 @@ tests run on (pages, scripts, WebAssembly, molvek's data, the compressed copies 
 service worker with its file list), so that the service worker's cache name, a digest of the
 files, changes only when a file does."""
 import os
-import shutil
 import subprocess
 
 import pytest
@@ -18,11 +17,7 @@ from rktest.scripts import script_env
 def second_site(tmp_path_factory):
     """The site of scripts/web.sh --build run on a copy of the sources in another directory."""
     copy = str(tmp_path_factory.mktemp("again") / "another-checkout")
-    source = programs.SOURCE_DIR
-    shutil.copytree(source, copy, symlinks=True,
-                    ignore=lambda d, names: [n for n in names if n == ".git" or (
-                        d == source and n.startswith("build")) or (
-                        n == "node_modules")])
+    programs.copy_sources(copy)
     subprocess.run(["bash", os.path.join(copy, "scripts", "web.sh"), "--build"], cwd=copy,
                    env=script_env(RASTERKIT_NO_APT="1", RASTERKIT_JOBS="4"), check=True, stdout=subprocess.DEVNULL, timeout=1500)
     return os.path.join(copy, "build", "web")

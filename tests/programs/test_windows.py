@@ -1,6 +1,6 @@
-"""Every program of the table (programs.json) opens its window with the row's title, size and
-position: the table, from which the pages, the packages and the tests take these facts, agrees
-with what the programs themselves do. The window tells the window manager that its size is
+"""Every program of the table (programs.json) opens its window with the row's title and size,
+where the toolkit puts every window: the table, from which the pages, the packages and the
+tests take these facts, agrees with what the programs themselves do. The window tells the window manager that its size is
 fixed, which process it belongs to, and its icon: the program's installed icon, pixel for
 pixel. Under a real window manager (openbox) the window is offered no resize or maximise, and
 asking for either leaves its size as it is."""
@@ -19,14 +19,14 @@ from rktest.waiting import poll
 
 
 @pytest.mark.parametrize("name", PROGRAMS)
-def test_window_has_the_title_size_and_position_of_its_row(display, program, name):
+def test_window_has_its_rows_title_and_size_where_the_toolkit_puts_it(display, program, name):
     row = PROGRAMS[name]
     # In its build directory, where the build puts a program's data file beside it.
     prog = program(name, display=display, cwd=os.path.dirname(program_path(name)))
     # Waits for a window of exactly the row's title (and fails on any other).
     window = prog.find_window(row.title, timeout=20)
     assert display.name_of(window) == row.title
-    assert prog.geometry() == (*row.position, *row.size)
+    assert prog.geometry() == (*desktop.WINDOW_POSITION, *row.size)
 
 
 @pytest.mark.parametrize("name", PROGRAMS)

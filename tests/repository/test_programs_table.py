@@ -88,6 +88,9 @@ BAD_ROWS = [
     ("a held key with a layout", lambda row: row.update(
         touch={"kind": "hold", "key": "z", "layout": ["programs/molvek/keyboard_layout.cpp"]})),
     ("icon sources of no C++ file", lambda row: row.update(icon=["programs/molvek/icon.h"])),
+    ("icon sources without the icon's edge", lambda row: row.pop("icon_size")),
+    ("an icon's edge without its sources", lambda row: row.pop("icon")),
+    ("a window position, which the toolkit sets", lambda row: row.update(position=[0, 0])),
 ]
 
 
@@ -106,6 +109,10 @@ def test_every_program_folder_has_a_row_and_every_row_its_files():
     missing = [path for name in PROGRAMS for path in own_files(name)
                if not os.path.isfile(os.path.join(SOURCE_DIR, path))]
     assert missing == []
+    # A screenshot is shown with its text alternative.
+    unnamed = [name for name, program in PROGRAMS.items() if "screenshot_alt" not in program.row
+               and os.path.isfile(os.path.join(SOURCE_DIR, "docs", name + ".png"))]
+    assert unnamed == []
 
 
 # What the window header of a program declares (cmake/programs.cmake writes it from the row).
@@ -186,8 +193,6 @@ def test_menu_entry_and_metainfo_name_the_program(name):
     with open(os.path.join(SOURCE_DIR, "programs", name, name + ".desktop")) as f:
         entry = dict(line.split("=", 1) for line in f.read().splitlines() if "=" in line)
     assert entry["TryExec"] == name and entry["Icon"] == app
-    assert entry["Terminal"] == str(PROGRAMS[name].terminal).lower()
-    assert entry["Categories"].split(";")[0] == PROGRAMS[name].category
     with open(os.path.join(SOURCE_DIR, "programs", name, name + ".metainfo.xml")) as f:
         metainfo = f.read()
     assert f"<id>{app}</id>" in metainfo and f"<binary>{name}</binary>" in metainfo

@@ -18,6 +18,9 @@ from rktest.waiting import poll
 # The pictures the window's icon must hold, in this order.
 WINDOW_ICON_SIZES = (16, 32, 48, 64)
 
+# Where the toolkit opens every program's window: its upper-left corner's x and y.
+WINDOW_POSITION = (200, 200)
+
 
 def icon_pictures(values):
     """The pictures of a _NET_WM_ICON value as a list of RGBA PIL images, in its order; fails
@@ -51,7 +54,7 @@ def wait_hinted(prog):
 
 def assert_window_hints(prog, row, icon_file):
     """Fails unless prog's window hints its size as fixed at the row's size (keeping GLUT's
-    position), names prog's process, and carries an icon of WINDOW_ICON_SIZES whose every
+    position, WINDOW_POSITION), names prog's process, and carries an icon of WINDOW_ICON_SIZES whose every
     pixel is that of the PNG icon_file(size)."""
     display, window = prog.display, prog.window
     icon = wait_hinted(prog)
@@ -68,7 +71,7 @@ def assert_window_hints(prog, row, icon_file):
     # GLUT's own hints stay: where the window goes and its size, as the program asked.
     glut = Xutil.USPosition | Xutil.USSize
     assert flags & glut == glut, f"{prog.name}: flags {flags:#x}"
-    assert (x, y, hinted_width, hinted_height) == (*row.position, width, height), prog.name
+    assert (x, y, hinted_width, hinted_height) == (*WINDOW_POSITION, width, height), prog.name
 
     pid = display.window_property(window, "_NET_WM_PID")
     assert pid is not None and list(pid) == [prog.proc.pid], f"{prog.name}: _NET_WM_PID {pid}"

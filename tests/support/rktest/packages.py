@@ -395,7 +395,17 @@ def molvek_icon_rows():
     return rows
 
 
+def default_icon_rows():
+    """The icon of a program whose row names no icon sources: a mid-grey (128) tile of 64
+    pixels inset by one transparent pixel."""
+    return [[(128, 128, 128, 255) if 1 <= x < 63 and 1 <= y < 63 else (0, 0, 0, 0)
+             for x in range(64)] for y in range(64)]
+
+
 def expected_icon_rows(program):
+    """The icon of the program of the table as it should be, at the edge it is drawn."""
+    if "icon" not in PROGRAMS[program].row:
+        return default_icon_rows()
     if program == "molvek":
         return molvek_icon_rows()
     if program == "zembrix":

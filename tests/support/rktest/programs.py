@@ -3,6 +3,7 @@
     from rktest import programs
     info = programs.PROGRAMS["molvek"]     # info.title == "MOLVEK", info.size == (400, 600)
     path = programs.program_path("zembrix")
+    programs.copy_sources(destination)       # the tree, as a checkout has it, elsewhere
 
 PROGRAMS keeps the table's order. Binaries are found in RASTERKIT_BIN_DIR (set by CTest) as
 <dir>/<name>/<name>. TIMEOUT (RASTERKIT_E2E_TIMEOUT, default 30 s) bounds every wait of the
@@ -12,6 +13,7 @@ import collections
 import importlib.util
 import json
 import os
+import shutil
 
 SOURCE_DIR = os.environ.get(
     "RASTERKIT_SOURCE_DIR",
@@ -25,12 +27,10 @@ Program = collections.namedtuple("Program", [
     "name",        # the command and the binary's name
     "title",       # the window's title
     "size",        # (width, height) of the window
-    "position",    # (x, y) of the window's upper-left corner on the screen
     "clear",       # the clear colour as GL floats (red, green, blue)
     "continuous",  # whether it draws frame after frame by itself (else only on key events)
-    "icon_size",   # the edge in pixels of its icon as its tables draw it
-    "terminal",    # whether its menu entry opens a terminal
-    "category",    # the first of its menu categories
+    "icon_size",   # the edge in pixels of its icon as its icon sources draw it (the plain
+                   # default icon's, 64, for a row without icon sources)
     "data",        # the file it reads from its working directory, or None
     "row",         # the whole row of the table, with the browser pages' fields
 ])
@@ -41,9 +41,8 @@ def read_table(path=TABLE):
     with open(path) as f:
         rows = json.load(f)["programs"]
     return {row["name"]: Program(
-        row["name"], row["title"], tuple(row["size"]), tuple(row["position"]),
-        tuple(row["clear"]), row["continuous"], row["icon_size"], row["terminal"],
-        row["category"], row.get("data"), row) for row in rows}
+        row["name"], row["title"], tuple(row["size"]), tuple(row["clear"]), row["continuous"],
+        row.get("icon_size", 64), row.get("data"), row) for row in rows}
 
 
 PROGRAMS = read_table()
@@ -68,3 +67,12 @@ def source_module(*parts):
     module = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(module)
     return module
+
+
+def copy_sources(destination):
+    """Copies the source tree to destination as a checkout holds it: without .git, the build
+    trees at its top (build*) and the npm tools' installed modules (node_modules)."""
+    shutil.copytree(SOURCE_DIR, destination, symlinks=True,
+                    ignore=lambda directory, names: [
+                        name for name in names if name in (".git", "node_modules") or (
+                            directory == SOURCE_DIR and name.startswith("build"))])
