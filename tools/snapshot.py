@@ -4,16 +4,17 @@ sequence of keys and saves its window as a PNG file.
 
 usage: snapshot.py [options] PROGRAM OUT.png [STEP ...]
 
-PROGRAM is molvek, zembrix or korvamin. Each STEP is one of
+PROGRAM is a program of the table (programs.json). Each STEP is one of
   KEY          an X keysym name (a, z, Return, BackSpace, ...), pressed and released
   down:KEY     press KEY and keep it held
   up:KEY       release KEY
   wait:SECONDS pause (the pipes game and the demo run continuously)
 The picture is taken --settle seconds after the last step.
 
-molvek reads wordlist.txt from its working directory. By default it runs in a scratch
-directory holding a copy of the bundled list (programs/molvek/wordlist.txt); --secret WORD runs it with
-a list of that one word instead, so that the secret word, and with it the picture, is fixed.
+A program with a data file reads it from its working directory: by default it runs in a
+scratch directory holding a copy of the file of its folder (molvek's word list,
+programs/molvek/wordlist.txt). --secret WORD runs molvek with a list of that one word instead,
+so that the secret word, and with it the picture, is fixed.
 
 It needs the test-support package rktest: run it with PYTHONPATH=tests/support. Examples,
 from the repository root after `cmake --preset release` and
@@ -128,14 +129,15 @@ def main():
 
     with tempfile.TemporaryDirectory() as scratch:
         cwd = args.cwd
-        if cwd is None and args.program == "molvek":
+        data = PROGRAMS[args.program].data
+        if cwd is None and data:
             cwd = scratch
-            wordlist = os.path.join(scratch, "wordlist.txt")
             if args.secret is not None:
-                with open(wordlist, "w") as f:
+                with open(os.path.join(scratch, data), "w") as f:
                     f.write(args.secret + "\n")
             else:
-                shutil.copyfile(os.path.join(ROOT, "programs", "molvek", "wordlist.txt"), wordlist)
+                shutil.copyfile(os.path.join(ROOT, "programs", args.program, data),
+                                os.path.join(scratch, data))
         snapshot(args.program, args.out, steps, binary=binary, cwd=cwd, settle=args.settle)
 
 
