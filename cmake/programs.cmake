@@ -44,11 +44,8 @@ function(rasterkit_program_get name)
     set(${out} "${value}" PARENT_SCOPE)
 endfunction()
 
-# rasterkit_program_read_touch(NAME KIND KEY LAYOUT) reads what touch does on NAME's browser page
-# (its row's touch, checked here): KIND is "keyboard" (a tap on a key that the program draws
-# types its letter; LAYOUT is the list of sources, from the top of the tree, of the program that
-# writes where the keys are), "hold" (a finger down on the picture holds KEY, a letter, enter or
-# erase) or "" (no touch in the row: touches do nothing).
+# rasterkit_program_list(NAME FIELD... OUT): the field, a list of texts in the row (such as
+# icon, or touch layout), as a CMake list; empty where the row has no such field.
 function(rasterkit_program_list name)
     set(path ${ARGN})
     list(POP_BACK path out)
@@ -67,6 +64,11 @@ function(rasterkit_program_list name)
     set(${out} "${items}" PARENT_SCOPE)
 endfunction()
 
+# rasterkit_program_read_touch(NAME KIND KEY LAYOUT) reads what touch does on NAME's browser page
+# (its row's touch, checked here): KIND is "keyboard" (a tap on a key that the program draws
+# types its letter; LAYOUT is the list of sources, from the top of the tree, of the program that
+# writes where the keys are), "hold" (a finger down on the picture holds KEY, a letter, enter or
+# erase) or "" (no touch in the row: touches do nothing).
 function(rasterkit_program_read_touch name kindOut keyOut layoutOut)
     rasterkit_program_get(${name} touch touch)
     set(kind "")
