@@ -37,14 +37,19 @@ FOLDER = {
 # tessel: the least program on the toolkit, a window with one filled square.
 add_executable(tessel main.cpp window_icon.cpp)
 target_link_libraries(tessel PRIVATE rasterkit_core rasterkit_gl)
+# Its window's title, size and clear colour, from its row of the table.
+rasterkit_program_window(tessel tessel)
 """,
     "main.cpp": """\
 // tessel: the least program on the toolkit, a window with one filled square.
+#include "programs/tessel/window.h"
 #include "programs/tessel/window_icon.h"
 #include "rasterkit/quad.h"
 #include "rasterkit/startup.h"
 
 #include <GL/glut.h>
+
+namespace tessel {
 
 void display() {
     glClear(GL_COLOR_BUFFER_BIT);
@@ -53,10 +58,14 @@ void display() {
     glutSwapBuffers();
 }
 
+} // namespace tessel
+
 int main(int argc, char** argv) {
-    rasterkit::openWindow(&argc, argv, "TESSEL", 200, 160, tesselWindowIcon);
-    rasterkit::setupView(0.2f, 0.4f, 0.8f, 200, 160);
-    rasterkit::registerCallbacks(display);
+    rasterkit::openWindow(&argc, argv, tessel::windowTitle, tessel::windowWidth,
+                          tessel::windowHeight, tessel::tesselWindowIcon);
+    rasterkit::setupView(tessel::clearRed, tessel::clearGreen, tessel::clearBlue,
+                         tessel::windowWidth, tessel::windowHeight);
+    rasterkit::registerCallbacks(tessel::display);
     glutMainLoop();
     return 0;
 }
@@ -67,13 +76,17 @@ int main(int argc, char** argv) {
 
 #include "rasterkit/window_hints.h"
 
+namespace tessel {
+
 extern const rasterkit::WindowIcon tesselWindowIcon; // what main hands to openWindow
+
+} // namespace tessel
 """,
     # Until its icon maker has written the table: no icon.
     "window_icon.cpp": """\
 #include "programs/tessel/window_icon.h"
 
-const rasterkit::WindowIcon tesselWindowIcon = rasterkit::noWindowIcon;
+const rasterkit::WindowIcon tessel::tesselWindowIcon = rasterkit::noWindowIcon;
 """,
     "tessel.desktop": """\
 [Desktop Entry]

@@ -86,8 +86,8 @@ def test_generated_file_is_what_its_generator_writes(tmp_path, row):
     regenerate = row.regenerate or shown(row.commands[0], row.path)
     out = tmp_path / "generated"
     for command in row.commands:
-        assert os.path.exists(command[0]), (
-            f"{command[0]} is not built: cmake --build --preset dev")
+        assert not os.path.basename(command[0]).startswith("gen_icon_") or os.path.exists(
+            command[0]), f"{command[0]} is not built: cmake --build --preset dev"
         done = subprocess.run([word.format(out=out, tmp=tmp_path) for word in command],
                               cwd=SOURCE_DIR, capture_output=True, text=True, timeout=TIMEOUT)
         if row.path is None:

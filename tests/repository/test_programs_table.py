@@ -165,6 +165,8 @@ def test_window_header_holds_the_row(tmp_path):
         rows = json.load(f)["programs"] + ODD_ROWS
     os.mkdir(tmp_path / "cmake")
     shutil.copy(os.path.join(SOURCE_DIR, "cmake", "programs.cmake"), tmp_path / "cmake")
+    # programs.cmake includes the page functions, where the icon makers' host tools are made.
+    shutil.copytree(os.path.join(SOURCE_DIR, "rasterkit", "cmake"), tmp_path / "rasterkit" / "cmake")
     (tmp_path / "programs.json").write_text(json.dumps({"programs": rows}, ensure_ascii=False),
                                             encoding="utf-8")
     (tmp_path / "check.cpp").write_text(
