@@ -11,7 +11,7 @@
 #   rasterkit_program_icon_maker(NAME)      the icon maker gen_icon_NAME (below)
 #   rasterkit_program_window(NAME TARGET)   writes NAME's window header and puts it on TARGET's
 #                                           include path (below)
-# The icon makers are host tools (rasterkit_add_host_tool, with the page functions).
+# The icon makers are host tools (_rasterkit_add_host_tool, with the page functions).
 include(${CMAKE_CURRENT_LIST_DIR}/../rasterkit/cmake/rasterkit_web.cmake)
 
 set(RASTERKIT_PROGRAMS_FILE ${CMAKE_CURRENT_LIST_DIR}/../programs.json)
@@ -164,7 +164,7 @@ function(rasterkit_program_libraries name out)
 endfunction()
 
 # rasterkit_program_icon_maker(NAME) makes gen_icon_NAME in the calling directory, unless it is
-# there: tools/gen_icon.cpp built for the building machine (rasterkit_add_host_tool) with the
+# there: tools/gen_icon.cpp built for the building machine (_rasterkit_add_host_tool) with the
 # sources of the row's icon, from the top of the tree (its icon.cpp, defining programIcon, and
 # the tables that it draws from), or, for a row without icon, with tools/default_icon.cpp. A
 # custom command runs it as gen_icon_NAME NAME OUT.png [SIZE [GROUND]] and depends on it.
@@ -179,7 +179,7 @@ function(rasterkit_program_icon_maker name)
     list(TRANSFORM sources PREPEND ${PROJECT_SOURCE_DIR}/)
     # The tool depends on the program's headers too, where its tables are declared.
     file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/programs/${name}/*.h)
-    rasterkit_add_host_tool(gen_icon_${name} PNG
+    _rasterkit_add_host_tool(gen_icon_${name} PNG
         SOURCES ${PROJECT_SOURCE_DIR}/tools/gen_icon.cpp
             ${PROJECT_SOURCE_DIR}/rasterkit/page/icon_picture.cpp ${sources}
         INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR}

@@ -1,7 +1,8 @@
 # The page of a program on the toolkit in the browser build (emcmake): rasterkit_add_web_page,
-# and the installable app of a directory of pages: rasterkit_add_web_app; and
-# rasterkit_add_host_tool, which builds the programs that a build runs on the building machine
-# (the app's icon scaler, and this repository's icon makers and keyboard layout writers).
+# and the installable app of a directory of pages: rasterkit_add_web_app (docs/rasterkit.md is
+# their reference). Names with a leading underscore are internal: _rasterkit_add_host_tool,
+# for one, builds the programs that a build runs on the building machine (the app's icon
+# scaler, and this repository's icon makers and keyboard layout writers).
 #
 # Both are defined wherever the toolkit is configured under Emscripten: in this repository, in
 # a project that adds this repository or the development package's copy of it (/usr/src/
@@ -26,7 +27,7 @@ set_property(GLOBAL PROPERTY RASTERKIT_WEB_LAYER_LIBRARIES glut_frames.js glut_k
 # The background of the pages (site.css), which an installed app's window starts with.
 set_property(GLOBAL PROPERTY RASTERKIT_WEB_BACKGROUND "#202020")
 
-# rasterkit_add_host_tool(NAME SOURCES file... [INCLUDE_DIRECTORIES dir...]
+# _rasterkit_add_host_tool(NAME SOURCES file... [INCLUDE_DIRECTORIES dir...]
 #     [DEFINITIONS name[=value]...] [DEPENDS file...] [PNG])
 # builds NAME, a program that the build itself runs on the building machine (an app icon
 # scaler, an icon maker, a keyboard layout writer), from the C++17 SOURCES (absolute paths),
@@ -37,11 +38,11 @@ set_property(GLOBAL PROPERTY RASTERKIT_WEB_BACKGROUND "#202020")
 # directory's build directory, again whenever SOURCES or DEPENDS (the headers they include)
 # change. Either way a custom command runs it as COMMAND NAME and waits for it with DEPENDS
 # NAME. Warnings are errors where RASTERKIT_WERROR is on.
-function(rasterkit_add_host_tool name)
+function(_rasterkit_add_host_tool name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "PNG" "" "SOURCES;INCLUDE_DIRECTORIES;DEFINITIONS;DEPENDS")
-    _rasterkit_web_check_arguments(rasterkit_add_host_tool)
+    _rasterkit_web_check_arguments(_rasterkit_add_host_tool)
     if(NOT arg_SOURCES)
-        message(FATAL_ERROR "rasterkit_add_host_tool(${name}): SOURCES is required")
+        message(FATAL_ERROR "_rasterkit_add_host_tool(${name}): SOURCES is required")
     endif()
     if(NOT CMAKE_CROSSCOMPILING)
         add_executable(${name} ${arg_SOURCES})
@@ -57,14 +58,14 @@ function(rasterkit_add_host_tool name)
     endif()
     find_program(RASTERKIT_HOST_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH)
     if(NOT RASTERKIT_HOST_CXX)
-        message(FATAL_ERROR "rasterkit_add_host_tool(${name}): no C++ compiler for this machine "
+        message(FATAL_ERROR "_rasterkit_add_host_tool(${name}): no C++ compiler for this machine "
             "(Debian: apt-get install g++)")
     endif()
     set(libraries)
     if(arg_PNG)
         find_path(RASTERKIT_HOST_PNG_INCLUDE png.h PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH)
         if(NOT RASTERKIT_HOST_PNG_INCLUDE)
-            message(FATAL_ERROR "rasterkit_add_host_tool(${name}): no libpng headers for this "
+            message(FATAL_ERROR "_rasterkit_add_host_tool(${name}): no libpng headers for this "
                 "machine (Debian: apt-get install libpng-dev)")
         endif()
         set(libraries -lpng)
@@ -268,7 +269,7 @@ function(rasterkit_add_web_app)
 
     # The icon scaler, built once per build tree for the building machine.
     if(NOT TARGET rasterkit_app_icon)
-        rasterkit_add_host_tool(rasterkit_app_icon PNG
+        _rasterkit_add_host_tool(rasterkit_app_icon PNG
             SOURCES ${site}/app_icon.cpp ${site}/icon_picture.cpp DEPENDS ${site}/icon_picture.h)
     endif()
     # For any use, and maskable: the picture at half the size on the pages' background.
