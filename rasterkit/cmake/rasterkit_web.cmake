@@ -11,6 +11,11 @@
 # browser's window at a crisp scale, touches kept from scrolling and zooming, the keys given
 # to the program, the title, the heading and the instructions.
 
+# The toolkit's own CMake includes this file from more than one place (its install rules, its
+# browser half, this repository's table of programs): it holds only functions and global
+# properties, which one reading defines for the whole build.
+include_guard(GLOBAL)
+
 # The files that every page loads, written beside each page (the icon); a global property, so
 # that the function sees it from any directory that calls it. The style sheet and the shared
 # scripts are written into each page instead (RASTERKIT_WEB_PAGE_INLINE), so that the page's
