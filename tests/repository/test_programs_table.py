@@ -191,7 +191,7 @@ def test_window_header_holds_the_row(tmp_path):
 
 @pytest.mark.parametrize("name", PROGRAMS)
 def test_menu_entry_and_metainfo_name_the_program(name):
-    app = "org.example.rasterkit." + name
+    app = packages.app_id(name)
     with open(os.path.join(SOURCE_DIR, "programs", name, name + ".desktop")) as f:
         entry = dict(line.split("=", 1) for line in f.read().splitlines() if "=" in line)
     assert entry["TryExec"] == name and entry["Icon"] == app

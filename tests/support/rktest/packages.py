@@ -124,12 +124,17 @@ def icon_sizes(program):
     return sorted({*ICON_SIZES, program.icon_size})
 
 
+def app_id(program):
+    """The application id of a program: the name of its desktop entry, metainfo and icon."""
+    return "org.example.rasterkit." + program
+
+
 def installed_program_files(program):
     """The files of one program of the table in an installed tree, relative to the prefix, and
     whether each is executable: the program in bin/, or, with a data file, a launcher there and
     the program in libexec/<name>/ beside the file in share/<name>/; its menu entry, metainfo,
     icons and manual page."""
-    name, app = program.name, "org.example.rasterkit." + program.name
+    name, app = program.name, app_id(program.name)
     files = {f"bin/{name}": True}
     if program.data:
         files.update({f"libexec/{name}/{name}": True, f"share/{name}/{program.data}": False})
@@ -229,11 +234,6 @@ def appstream_findings(*args):
         r"^\s*([EWIP]): [^:\s]*:[^:\s]*: ([\w-]+)(.*)$", report, re.M)]
     assert done.returncode == 0 or any(level in "EW" for level, _, _ in findings), report
     return [f for f in findings if f[1:] not in APPSTREAM_ACCEPTED], report
-
-
-def app_id(program):
-    """The application id of a program: the name of its desktop entry, metainfo and icon."""
-    return "org.example.rasterkit." + program
 
 
 def run(*args, **kwargs):
