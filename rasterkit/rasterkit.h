@@ -8,6 +8,7 @@
 // Modules
 //----------------------------------------------------------------------------------
 
+#include "rasterkit/announce.h"     // announce, the status line of the program's page
 #include "rasterkit/arith.h"        // wrapping sums and products, saturating float truncation
 #include "rasterkit/font.h"         // the toolkit font's glyph tables and fontGlyph
 #include "rasterkit/glyph.h"        // render8Bit, renderString and the glyph cell size tileScale
