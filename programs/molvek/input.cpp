@@ -1,6 +1,7 @@
 // molvek input: guess entry from the held keys, and scoring of a full guess.
 #include "programs/molvek/input.h"
 
+#include "programs/molvek/announce.h"
 #include "programs/molvek/maps.h"
 #include "programs/molvek/tiles.h"
 #include "rasterkit/keys.h"
@@ -78,6 +79,7 @@ void updateInput() {
         }
         tempWrite = 0;
         row++;
+        announceGuess(row - 1);
     }
 }
 

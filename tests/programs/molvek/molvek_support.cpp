@@ -1,6 +1,7 @@
 // Helpers shared by the word game's unit tests.
 #include "molvek_support.h"
 
+#include "programs/molvek/announce.h"
 #include "programs/molvek/frame.h"
 #include "programs/molvek/input.h"
 #include "programs/molvek/maps.h"
@@ -79,6 +80,7 @@ void resetGame() {
     std::fill(std::begin(mainMap), std::end(mainMap), 0);
     std::fill(std::begin(tempMap), std::end(tempMap), 0);
     std::fill(std::begin(input), std::end(input), '\0');
+    std::fill(std::begin(announcement), std::end(announcement), '\0');
     resetToolkitState();
     tempWrite = 0;
     row = 1;
