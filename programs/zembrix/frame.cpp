@@ -7,6 +7,7 @@
 #include "programs/zembrix/player_texture.h"
 #include "programs/zembrix/settings.h"
 #include "programs/zembrix/window.h"
+#include "rasterkit/announce.h"
 #include "rasterkit/arith.h"
 #include "rasterkit/grid.h"
 #include "rasterkit/startup.h"
@@ -52,6 +53,13 @@ static void drawPipePair(int i, const pipeLayout& layout) {
                        0, nullptr);
 }
 
+// Tells the player that the course stopped at pair i, numbered from 1 as the pipes come.
+static void announceStop(int i) {
+    static char text[64];
+    snprintf(text, sizeof text, "The course stopped at pipe %d: New game starts again", i + 1);
+    rasterkit::announce(text);
+}
+
 void display() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     rasterkit::updatePan();
@@ -74,7 +82,11 @@ void display() {
             continue; // a size outside 1 to 3 is no pair: nothing to draw or to hit
         }
         drawPipePair(i, *layout);
+        const int wasAlive = alive;
         collidePipePair(i);
+        if (wasAlive != 0 && alive == 0) {
+            announceStop(i);
+        }
     }
 
     // The collision tests above saw the player before this move; the picture shows it after.

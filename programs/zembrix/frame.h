@@ -3,7 +3,8 @@
 // Each frame clears the window, runs the view pan step and asks for the next frame, runs the
 // player's physics step, prints one line, scrolls the course by 3 pixels while the player is
 // alive, draws and tests every pipe pair, moves the player, draws it on top and swaps the
-// buffers. Every speed in the game is therefore counted in pixels per frame.
+// buffers. Every speed in the game is therefore counted in pixels per frame. The pair whose
+// test first stops the course is announced (rasterkit::announce), numbered from 1.
 #pragma once
 
 namespace zembrix {

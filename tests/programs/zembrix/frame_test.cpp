@@ -1,5 +1,6 @@
 // The frame: its call and primitive stream, the per-frame line, the scroll, the order of
 // the collision tests against the move, the stopped state and the view pan.
+#include "announce_recorder.h"
 #include "game_state.h"
 #include "gl_recorder.h"
 #include "programs/zembrix/course.h"
@@ -433,3 +434,47 @@ TEST(PlayerTexture, IsAFullColourSpriteFillingItsSquare) {
 }
 
 } // namespace
+
+// The frame whose test first stops the course tells where, numbered as the pipes come; the
+// frames after it tell nothing more.
+TEST_F(FrameTest, TheCrashFrameAnnouncesThePipeThatStoppedTheCourse) {
+    const struct {
+        std::vector<int> hit; // pairs standing at the player in the crash frame
+        const char* told;
+    } cases[] = {
+        {{0}, "The course stopped at pipe 1: New game starts again"},
+        {{3}, "The course stopped at pipe 4: New game starts again"},
+        {{31}, "The course stopped at pipe 32: New game starts again"},
+        {{3, 4}, "The course stopped at pipe 4: New game starts again"},
+    };
+    for (const auto& c : cases) {
+        resetGame();
+        farCourse();
+        playerAtRest();
+        announcetest::startRecording();
+        for (int i = 0; i < c.hit.front(); i++) {
+            pipeX[i] = -3000 + 10 * i; // long past the player
+        }
+        for (int i : c.hit) {
+            pipeX[i] = 393; // at 400 after the scroll
+        }
+        frame();
+        EXPECT_EQ(announcetest::heard, std::vector<std::string>{c.told});
+        for (int f = 0; f < 5; f++) {
+            frame();
+        }
+        EXPECT_EQ(announcetest::heard.size(), 1u) << "told once";
+        announcetest::stopRecording();
+    }
+}
+
+TEST_F(FrameTest, ACourseStillRunningAnnouncesNothing) {
+    playerAtRest();
+    announcetest::startRecording();
+    for (int f = 0; f < 5; f++) {
+        frame();
+    }
+    EXPECT_EQ(alive, 1);
+    EXPECT_TRUE(announcetest::heard.empty());
+    announcetest::stopRecording();
+}
