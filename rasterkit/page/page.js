@@ -137,6 +137,45 @@ function rasterkitNewGame() {
     });
 }
 
+// The page's status line (id "status"), where the program announces what just happened in
+// words (rasterkit::announce): every player sees it, and a screen reader reads each new text
+// out. It is a polite live region: the text follows the player's own key, and a polite region
+// waits until the reader has finished what it is saying (the key's echo, the last guess), so
+// each announcement is heard whole, where an assertive one would cut the speech short. A text
+// equal to the one shown is emptied first and shown again in the next animation frame, so that
+// it is read again, as any other change is.
+var rasterkitAnnounced = null;
+function rasterkitAnnounce(text) {
+  var status = document.getElementById("status");
+  if (!status) return;
+  if (text !== status.textContent) {
+    rasterkitAnnounced = null;
+    status.textContent = text;
+    return;
+  }
+  rasterkitAnnounced = text;
+  status.textContent = "";
+  requestAnimationFrame(function () {
+    if (rasterkitAnnounced === null) return;
+    status.textContent = rasterkitAnnounced;
+    rasterkitAnnounced = null;
+  });
+}
+
+// The programs take lower-case letters only: while a key comes with Caps Lock on, the hint
+// beside the status line (id "caps-lock", itself a polite live region) says so; the next key
+// that comes without it takes the hint away.
+function rasterkitCapsLock(hint) {
+  var text = "Caps Lock is on: the game takes lower-case letters";
+  function check(event) {
+    if (!event.getModifierState) return;
+    var shown = event.getModifierState("CapsLock") ? text : "";
+    if (hint.textContent !== shown) hint.textContent = shown;
+  }
+  window.addEventListener("keydown", check, true);
+  window.addEventListener("keyup", check, true);
+}
+
 // The page's own work, out of the program's way to its first frame. The page's main part stays
 // hidden until the program has started (its main has asked for its first frame) or has failed,
 // and is shown in the next animation frame, after the program's first (rasterkitShow, called
@@ -144,8 +183,8 @@ function rasterkitNewGame() {
 // (rasterkitReady); at the latest 3 seconds after the page was parsed. Before it is shown:
 // - the program's standard output goes to the terminal panel (id "terminal", with
 //   terminalRows; otherwise it is dropped), the lines printed until then first;
-// - the New game button is set up, the canvas fitted (rasterkitFit), touch and mouse input set
-//   up (rasterkitPointer) and the keyboard focus given to the canvas;
+// - the New game button and the Caps Lock hint are set up, the canvas fitted (rasterkitFit),
+//   touch and mouse input set up (rasterkitPointer) and the keyboard focus given to the canvas;
 // so the canvas never moves once shown. Without WebGL the canvas's script has kept the program
 // from running, and the page, shown at once, says so.
 function rasterkitStart(terminalRows) {
@@ -161,6 +200,7 @@ function rasterkitStart(terminalRows) {
     window.rasterkitPrint = print;
     (window.rasterkitEarlyLines || []).forEach(print);
     rasterkitNewGame();
+    rasterkitCapsLock(document.getElementById("caps-lock"));
     document.documentElement.classList.remove("rasterkit-unfitted");
     rasterkitFit(canvas);
     rasterkitPointer(canvas);
