@@ -5,6 +5,7 @@
 #include "programs/molvek/tiles.h"
 #include "programs/molvek/wordlist.h"
 #include "rasterkit/announce.h"
+#include "rasterkit/keys.h"
 
 namespace molvek {
 
@@ -60,8 +61,8 @@ void announceGuess(int boardRow) {
         if (k > 0) {
             at = append(at, ", ");
         }
-        at =
-            appendChar(at, letter >= 1 && letter <= 26 ? static_cast<char>('A' + letter - 1) : '?');
+        const bool isLetter = letter >= 1 && letter <= rasterkit::letterCount;
+        at = appendChar(at, isLetter ? static_cast<char>('A' + letter - 1) : '?');
         at = append(at, offset == placedOffset    ? " in place"
                         : offset == presentOffset ? " in the word elsewhere"
                                                   : " not in the word");
