@@ -1,4 +1,5 @@
-// rasterkit keys: the table of held keys, fed by the two GLUT keyboard callbacks.
+// rasterkit keys: the table of held keys and the record of presses, fed by the two GLUT
+// keyboard callbacks.
 #include "rasterkit/keys.h"
 
 #include <GL/glut.h>
@@ -20,28 +21,57 @@ const unsigned char keyCodes[keyCount] = {
 
 int Keys[keyCount] = {};
 
+int pendingPresses[pressLimit] = {};
+int pendingPressCount = 0;
+int framePresses[pressLimit] = {};
+int framePressCount = 0;
+
 //----------------------------------------------------------------------------------
 // Functions
 //----------------------------------------------------------------------------------
 
-// Stores value in the flag whose character code is exactly key; other codes change nothing.
-static void setKeyFlag(unsigned char key, int value) {
+// Stores value in the flag whose character code is exactly key and gives its index; other
+// codes change nothing and give -1.
+static int setKeyFlag(unsigned char key, int value) {
     for (int i = 0; i < keyCount; i++) {
         if (keyCodes[i] == key) {
             Keys[i] = value;
-            return;
+            return i;
         }
     }
+    return -1;
 }
 
 void ButtonsDown(unsigned char key, int, int) {
-    setKeyFlag(key, 1);
+    const int index = setKeyFlag(key, 1);
+    if (index >= 0 && pendingPressCount < pressLimit) {
+        pendingPresses[pendingPressCount] = index;
+        pendingPressCount++;
+    }
     glutPostRedisplay();
 }
 
 void ButtonsUp(unsigned char key, int, int) {
     setKeyFlag(key, 0);
     glutPostRedisplay();
+}
+
+void takeKeyPresses() {
+    for (int p = 0; p < pendingPressCount; p++) {
+        framePresses[p] = pendingPresses[p];
+    }
+    framePressCount = pendingPressCount;
+    pendingPressCount = 0;
+}
+
+int keyPressed(int key) {
+    int presses = 0;
+    for (int p = 0; p < framePressCount; p++) {
+        if (framePresses[p] == key) {
+            presses++;
+        }
+    }
+    return presses;
 }
 
 } // namespace rasterkit
