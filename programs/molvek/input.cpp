@@ -1,12 +1,10 @@
-// molvek input: guess entry from the held keys, and scoring of a full guess.
+// molvek input: guess entry from the key presses, and scoring of a full guess.
 #include "programs/molvek/input.h"
 
 #include "programs/molvek/announce.h"
 #include "programs/molvek/maps.h"
 #include "programs/molvek/tiles.h"
 #include "rasterkit/keys.h"
-
-using rasterkit::Keys;
 
 namespace molvek {
 
@@ -56,22 +54,22 @@ void processInput() {
     }
 }
 
-void updateInput() {
-    for (int letter = 0; letter < rasterkit::letterCount; letter++) {
-        if (Keys[letter] == 1 && tempWrite < wordLength) {
-            tempMap[tempWrite] = letter + 1;
-            input[tempWrite] = static_cast<char>(rasterkit::keyCodes[letter]);
-            tempWrite++;
-        }
+// Acts on one press of the key at index key: a letter is appended while fewer than five are
+// typed, backspace takes the last letter away, and enter with five letters scores the guess.
+static void actOnPress(int key) {
+    if (key <= rasterkit::keyZ && tempWrite < wordLength) {
+        tempMap[tempWrite] = key - rasterkit::keyA + 1;
+        input[tempWrite] = static_cast<char>(rasterkit::keyCodes[key]);
+        tempWrite++;
     }
-    if (Keys[rasterkit::keyBackspace] == 1 && tempWrite > 0) {
+    if (key == rasterkit::keyBackspace && tempWrite > 0) {
         tempWrite--;
         input[tempWrite] = ' ';
         tempMap[tempWrite] = 0;
     }
     // The board has six rows: once they are all full there is nowhere to commit a guess to,
     // so enter does nothing and the typed letters stay.
-    if (Keys[rasterkit::keyEnter] == 1 && tempWrite == wordLength && row >= 1 && row <= boardRows) {
+    if (key == rasterkit::keyEnter && tempWrite == wordLength && row >= 1 && row <= boardRows) {
         processInput();
         for (int k = 0; k < boardColumns; k++) {
             mainMap[boardColumns * (row - 1) + k] = tempMap[k];
@@ -80,6 +78,15 @@ void updateInput() {
         tempWrite = 0;
         row++;
         announceGuess(row - 1);
+    }
+}
+
+// Each press since the last frame acts once, in the order the presses came; a key held over
+// several frames, or while others go down or up, does nothing more.
+void updateInput() {
+    rasterkit::takeKeyPresses();
+    for (int p = 0; p < rasterkit::framePressCount; p++) {
+        actOnPress(rasterkit::framePresses[p]);
     }
 }
 

@@ -1,8 +1,9 @@
-// molvek input: guess entry from the held keys, and scoring of a full guess.
+// molvek input: guess entry from the key presses, and scoring of a full guess.
 //
-// Once a frame, before drawing: held letter keys fill the typed row (a to z in alphabetical
-// order, at most five letters), backspace takes the last letter away, and enter with five
-// letters scores the guess, commits it to board row `row` and moves on to the next row.
+// Once a frame, before drawing, each key press since the frame before acts once, in the order
+// the presses came: a letter fills the next cell of the typed row (at most five letters),
+// backspace takes the last letter away, and enter with five letters scores the guess, commits
+// it to board row `row` and moves on to the next row.
 #pragma once
 
 #include "programs/molvek/wordlist.h"
@@ -21,7 +22,7 @@ extern int row;                    // board row, from 1, of the next commit; 7 o
 // Functions
 //----------------------------------------------------------------------------------
 
-// Runs the frame's input step: letters, then backspace, then enter.
+// Runs the frame's input step: takes the frame's presses and acts on each, in order.
 void updateInput();
 
 // Scores the typed row against word: raises its codes to present or placed, marks found keys.

@@ -1,4 +1,4 @@
-// Guess entry from held keys and the scoring of a full guess.
+// Guess entry from key presses and the scoring of a full guess.
 #include "molvek_support.h"
 #include "programs/molvek/input.h"
 #include "programs/molvek/maps.h"
@@ -148,55 +148,95 @@ TEST_F(InputTest, BackspaceRemovesOneLetterAndLeavesASpace) {
     EXPECT_EQ(tempWrite, 2);
     EXPECT_EQ(typedRow(), (Row{1, 2, 0, 0, 0}));
     EXPECT_EQ(typedText(), text("ab "));
-    hold("\b"); // held over three frames: one letter a frame
+    hold("\b"); // held over three frames: one press, one letter
     inputFrame();
     inputFrame();
     inputFrame();
     release("\b");
-    EXPECT_EQ(tempWrite, 0);
-    EXPECT_EQ(typedText(), text("   "));
+    inputFrame();
+    EXPECT_EQ(tempWrite, 1);
+    EXPECT_EQ(typedText(), text("a  "));
 }
 
-TEST_F(InputTest, KeysHeldInOneFrameActInTheOrderLettersBackspaceEnter) {
-    molvektest::setWord("abcde");
+// Key events after a typed start, a frame after each group: "+c" presses the key of c ('\b'
+// backspace, '\r' enter), "-c" releases it, "." is a frame without an event (a repaint).
+TEST_F(InputTest, EachPressActsOnceInTheFrameItCausesInTheOrderThePressesCame) {
     const struct {
         const char* name;
         const char* typedBefore;
-        const char* held; // keys held together for one frame
+        std::vector<std::string> frames; // the events before each frame
         int tempWrite;
         int row;
         Row typed;
         const char* text;
     } cases[] = {
-        {"letter and backspace cancel", "ab", "c\b", 2, 1, {1, 2, 0, 0, 0}, "ab "},
-        {"fifth letter and enter commit", "abcd", "e\r", 0, 2, {0, 0, 0, 0, 0}, "abcde"},
-        {"backspace beats enter with five", "abcde", "\b\r", 4, 1, {1, 2, 3, 4, 0}, "abcd "},
-        {"held letters in alphabetical order", "", "dba", 3, 1, {1, 2, 4, 0, 0}, "abd"},
-        {"at most five letters", "", "zyxwvuts", 5, 1, {19, 20, 21, 22, 23}, "stuvw"},
-        {"four typed, two held: only the first", "abcd", "dc", 5, 1, {1, 2, 3, 4, 3}, "abcdc"},
-        {"five typed: letters ignored", "abcde", "f", 5, 1, {1, 2, 3, 4, 5}, "abcde"},
+        {"music, each key let go after the next goes down",
+         "",
+         {"+m", "+u", "-m", "+s", "-u", "+i", "-s", "+c", "-i", "-c"},
+         5,
+         1,
+         {13, 21, 19, 9, 3},
+         "music"},
+        {"two held together, let go in the order pressed",
+         "",
+         {"+a", "+b", "-a", "-b"},
+         2,
+         1,
+         {1, 2, 0, 0, 0},
+         "ab"},
+        {"two held together, let go in the other order",
+         "",
+         {"+b", "+a", "-a", "-b"},
+         2,
+         1,
+         {2, 1, 0, 0, 0},
+         "ba"},
+        {"backspace still held when the next letter goes down",
+         "a",
+         {"+b", "+\b", "-b", "+c", "-\b", "-c"},
+         2,
+         1,
+         {1, 3, 0, 0, 0},
+         "ac"},
+        {"enter held while the next row is typed",
+         "apple",
+         {"+\r", "+x", "-\r", "-x"},
+         1,
+         2,
+         {24, 0, 0, 0, 0},
+         "xpple"},
+        {"a held key repeating", "", {"+e", "+e", "+e", ".", "-e"}, 3, 1, {5, 5, 5, 0, 0}, "eee"},
+        {"a held key over repaints", "", {"+e", ".", ".", "-e", "."}, 1, 1, {5, 0, 0, 0, 0}, "e"},
+        {"presses of one frame in their order", "", {"+d+b+a-d-b-a"}, 3, 1, {4, 2, 1, 0, 0}, "dba"},
+        {"a press and its release in one frame", "", {"+q-q"}, 1, 1, {17, 0, 0, 0, 0}, "q"},
+        {"letter then backspace in one frame", "ab", {"+c+\b"}, 2, 1, {1, 2, 0, 0, 0}, "ab "},
+        {"backspace then letter in one frame", "abc", {"+\b+x"}, 3, 1, {1, 2, 24, 0, 0}, "abx"},
+        {"fifth letter then enter in one frame", "abcd", {"+e+\r"}, 0, 2, {0, 0, 0, 0, 0}, "abcde"},
+        {"enter then fifth letter in one frame", "abcd", {"+\r+e"}, 5, 1, {1, 2, 3, 4, 5}, "abcde"},
+        {"backspace then enter with five", "abcde", {"+\b+\r"}, 4, 1, {1, 2, 3, 4, 0}, "abcd "},
+        {"at most five letters", "", {"+z+y+x+w+v+u+t"}, 5, 1, {26, 25, 24, 23, 22}, "zyxwv"},
+        {"five typed: letters ignored", "abcde", {"+f", "-f"}, 5, 1, {1, 2, 3, 4, 5}, "abcde"},
     };
     for (const auto& c : cases) {
         molvektest::resetGame();
-        molvektest::setWord("abcde");
+        molvektest::setWord("zzzzz");
         typeKeys(c.typedBefore);
-        hold(c.held);
-        inputFrame();
-        release(c.held);
+        for (const std::string& events : c.frames) {
+            for (size_t e = 0; e + 1 < events.size(); e += 2) {
+                const std::string key = events.substr(e + 1, 1);
+                if (events[e] == '+') {
+                    hold(key);
+                } else {
+                    release(key);
+                }
+            }
+            inputFrame();
+        }
         EXPECT_EQ(tempWrite, c.tempWrite) << c.name;
         EXPECT_EQ(row, c.row) << c.name;
         EXPECT_EQ(typedRow(), c.typed) << c.name;
         EXPECT_EQ(typedText(), text(c.text)) << c.name;
     }
-}
-
-TEST_F(InputTest, AHeldLetterIsAppendedAgainInEveryFrame) {
-    hold("a");
-    inputFrame(); // a goes down
-    hold("b");
-    inputFrame(); // b goes down while a is held
-    EXPECT_EQ(typedText(), text("aab"));
-    EXPECT_EQ(typedRow(), (Row{1, 1, 2, 0, 0}));
 }
 
 TEST_F(InputTest, WithAllSixRowsFullEnterCommitsNothingButTypingGoesOn) {

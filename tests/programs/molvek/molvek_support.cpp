@@ -42,19 +42,6 @@ Start takeStart() {
 
 const Start start = takeStart();
 
-int keyIndex(char key) {
-    if (key >= 'a' && key <= 'z') {
-        return key - 'a';
-    }
-    if (key == '\b') {
-        return rasterkit::keyBackspace;
-    }
-    if (key == '\r') {
-        return rasterkit::keyEnter;
-    }
-    throw std::invalid_argument("no flag for this key");
-}
-
 } // namespace
 
 std::vector<glrec::Primitive> glyphQuads(int letter, int x, int y, int scale) {
@@ -98,13 +85,13 @@ void setWord(const char* text) {
 
 void hold(const std::string& keys) {
     for (char key : keys) {
-        rasterkit::Keys[keyIndex(key)] = 1;
+        rasterkit::ButtonsDown(static_cast<unsigned char>(key), 0, 0);
     }
 }
 
 void release(const std::string& keys) {
     for (char key : keys) {
-        rasterkit::Keys[keyIndex(key)] = 0;
+        rasterkit::ButtonsUp(static_cast<unsigned char>(key), 0, 0);
     }
 }
 

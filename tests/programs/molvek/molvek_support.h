@@ -60,7 +60,8 @@ void resetGame();
 // Sets the secret word (up to five characters; the rest NUL).
 void setWord(const char* text);
 
-// Holds or releases the keys of text ('a' to 'z', '\b' backspace, '\r' enter) in Keys.
+// Presses or releases the keys of text ('a' to 'z', '\b' backspace, '\r' enter), in order,
+// through the key callbacks, as GLUT delivers them.
 void hold(const std::string& keys);
 void release(const std::string& keys);
 
