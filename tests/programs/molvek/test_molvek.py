@@ -1,5 +1,6 @@
 """molvek in a real window: a typed guess scored on the board and the keyboard, the terminal
-dump as a user's terminal receives it, one frame per key event, and the missing word list."""
+dump as a user's terminal receives it, one frame per key event, overlapping and auto-repeated
+presses typing what was typed, and the missing word list."""
 import os
 import re
 
@@ -88,24 +89,57 @@ def test_a_guess_is_scored_on_board_keyboard_and_in_the_dump(molvek):
         assert shot.getpixel((36 * column + 33, top + 33)) in colours, f"key {letter}"
 
 
-def test_held_letters_append_again_in_every_frame(molvek):
+# Overlapping key events as a typist sends them, each drawn before the next is sent ("+m"
+# presses m, "-m" lets it go), and the typed text and write index of the last dump.
+OVERLAPPING = {
+    "music, each key let go after the next goes down":
+        ("+m +u -m +s -u +i -s +c -i -c", "music", 5),
+    "two letters held together, let go in the order pressed": ("+a +b -a -b", "ab", 2),
+    "two letters held together, let go in the other order": ("+b +a -a -b", "ba", 2),
+    "a backspace overlapping the next letter":
+        ("+a -a +b +BackSpace -b +c -BackSpace -c", "ac", 2),
+}
+
+
+@pytest.mark.parametrize("name", sorted(OVERLAPPING))
+def test_overlapping_presses_type_what_was_typed(molvek, name):
+    events, typed, index = OVERLAPPING[name]
     prog = molvek
     prog.focus()
     start = len(settle(prog))
     line = word_line(prog.buffer)
-    prog.key_down("a")
-    wait_dumps(prog, start + 1)
-    prog.key_down("b")  # a is still held: this frame appends a again, then b
-    found = wait_dumps(prog, start + 2)
-    assert found[-1] == dump(1, [], "apple", "aab", line, 3)
-    prog.key_up("a")  # b is still held: appended once more
-    found = wait_dumps(prog, start + 3)
-    assert found[-1] == dump(1, [], "apple", "aabb", line, 4)
-    prog.key_up("b")
-    wait_dumps(prog, start + 4)
+    frames = start
+    for event in events.split():
+        send = prog.key_down if event[0] == "+" else prog.key_up
+        send(event[1:])
+        frames += 1
+        wait_dumps(prog, frames)
+    # Every event drew exactly one frame, and the last shows the word as typed.
     found = settle(prog)
-    assert len(found) == start + 4
-    assert found[-1] == dump(1, [], "apple", "aabb", line, 4)
+    assert len(found) == frames
+    assert found[-1] == dump(1, [], "apple", typed, line, index)
+
+
+def test_a_held_key_types_once_for_each_press_the_servers_auto_repeat_sends(program,
+                                                                            make_display,
+                                                                            list_dir):
+    # The server's own auto-repeat (Xvfb's default), which goes on pressing a held key.
+    prog = program("molvek", display=make_display(), cwd=list_dir, use_pty=True)
+    prog.find_window()
+    wait_dumps(prog, 1)
+    prog.focus()
+    start = len(settle(prog))
+    line = word_line(prog.buffer)
+    prog.key_down("e")
+    # Held until the repeated presses have typed five letters, the last the row takes.
+    prog.read_output(until=lambda output: dumps(output)[-1:] == [
+        dump(1, [], "apple", "eeeee", line, 5)])
+    prog.key_up("e")
+    found = settle(prog)[start:]
+    assert found[-1] == dump(1, [], "apple", "eeeee", line, 5)
+    # One letter a press: the index never grows by more than one from a frame to the next.
+    indexes = [int(re.search(rb"Index: (\d+)\n", d).group(1)) for d in found]
+    assert [b - a for a, b in zip([0] + indexes, indexes) if b != a] == [1, 1, 1, 1, 1]
 
 
 def test_the_bundled_list_beside_the_binary_gives_the_word_of_the_chosen_line(program):
