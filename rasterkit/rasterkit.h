@@ -15,7 +15,7 @@
 #include "rasterkit/grid.h"         // drawMap, updatePan and the view offset panX, panY
 #include "rasterkit/heap.h"         // keepFreedBlocks and its allocator thresholds
 #include "rasterkit/image.h"        // renderTexture
-#include "rasterkit/keys.h"         // the Keys table and the ButtonsDown, ButtonsUp callbacks
+#include "rasterkit/keys.h"         // Keys, the key names, the press record and the callbacks
 #include "rasterkit/panel.h"        // drawRect, rectObject, updateRectObject and drawStatusBar
 #include "rasterkit/quad.h"         // drawQuad
 #include "rasterkit/startup.h"      // openWindow, setupView and registerCallbacks
