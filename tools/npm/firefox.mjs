@@ -6,9 +6,10 @@
 //    "report": EXPRESSION}
 // runs `preload` before every page script, opens the page, waits until its program has swapped
 // its first frame (unless frames is 0: a page without a program), presses and releases each
-// key (puppeteer key names: "t", "Backspace", "Enter"), waiting after each press and each
-// release until the program has drawn a frame, then until it has swapped `frames` frames in
-// all. Writes one JSON line to standard output:
+// key (puppeteer key names: "t", "Backspace", "Enter"; ["down", KEY] or ["up", KEY] sends that
+// event alone, and a press of a key already down is the keyboard's auto-repeat), waiting after
+// each press and each release until the program has drawn a frame, then until it has swapped
+// `frames` frames in all. Writes one JSON line to standard output:
 //   {"terminal": [TEXT after each press...], "canvas": PNG as base64, "errors": [...],
 //    "report": the value of EXPRESSION in the page at the end (null without one)}
 // where errors are the console's errors and the page's uncaught exceptions. With "offline":
@@ -62,12 +63,14 @@ try {
   let frames = job.frames === 0 ? 0 : await waitFrames(page, 1);
   const terminal = [];
   for (const key of job.keys || []) {
-    await page.keyboard.down(key);
-    frames = await waitFrames(page, frames + 1);
-    terminal.push(await page.evaluate(
-      "document.getElementById('terminal') ? document.getElementById('terminal').textContent : ''"));
-    await page.keyboard.up(key);
-    frames = await waitFrames(page, frames + 1);
+    // A key name is a press and its release; ["down", KEY] or ["up", KEY] is that one event.
+    for (const [event, name] of Array.isArray(key) ? [key] : [["down", key], ["up", key]]) {
+      await page.keyboard[event](name);
+      frames = await waitFrames(page, frames + 1);
+      if (event === "up") continue;
+      terminal.push(await page.evaluate(
+        "document.getElementById('terminal') ? document.getElementById('terminal').textContent : ''"));
+    }
   }
   if (job.frames !== 0) await waitFrames(page, job.frames || 1);
   const shown = await page.$("#canvas");

@@ -6,7 +6,7 @@ import re
 
 import pytest
 
-from rktest import programs
+from rktest import native, programs
 from rktest.colours import GREEN, LIGHT_GREY, ORANGE, WHITE, YELLOW
 from rktest.dumps import RESET, molvek_dump as dump, molvek_dumps as dumps, word_line
 
@@ -89,21 +89,9 @@ def test_a_guess_is_scored_on_board_keyboard_and_in_the_dump(molvek):
         assert shot.getpixel((36 * column + 33, top + 33)) in colours, f"key {letter}"
 
 
-# Overlapping key events as a typist sends them, each drawn before the next is sent ("+m"
-# presses m, "-m" lets it go), and the typed text and write index of the last dump.
-OVERLAPPING = {
-    "music, each key let go after the next goes down":
-        ("+m +u -m +s -u +i -s +c -i -c", "music", 5),
-    "two letters held together, let go in the order pressed": ("+a +b -a -b", "ab", 2),
-    "two letters held together, let go in the other order": ("+b +a -a -b", "ba", 2),
-    "a backspace overlapping the next letter":
-        ("+a -a +b +BackSpace -b +c -BackSpace -c", "ac", 2),
-}
-
-
-@pytest.mark.parametrize("name", sorted(OVERLAPPING))
+@pytest.mark.parametrize("name", sorted(native.OVERLAPPING))
 def test_overlapping_presses_type_what_was_typed(molvek, name):
-    events, typed, index = OVERLAPPING[name]
+    events, typed, index = native.OVERLAPPING[name]
     prog = molvek
     prog.focus()
     start = len(settle(prog))

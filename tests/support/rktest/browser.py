@@ -533,6 +533,15 @@ class Browser(Driven):
         self._log = []
         return errors
 
+    def key_repeat(self, key):
+        """One more press of the letter `key`, held, as the keyboard's auto-repeat sends it: a
+        keydown with repeat set, through the DevTools protocol (WebDriver's actions send a
+        press of a held key with repeat unset)."""
+        self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {
+            "type": "keyDown", "key": key, "code": "Key" + key.upper(), "text": key,
+            "unmodifiedText": key, "windowsVirtualKeyCode": ord(key.upper()),
+            "autoRepeat": True})
+
     def add_script(self, source):
         """Runs `source` in every page opened from now on (until reset), before any of the
         page's own scripts."""

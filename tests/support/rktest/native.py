@@ -4,6 +4,7 @@ tests) expect, taken from the real programs under Xvfb through the fixtures of r
     from rktest import native
     want = native.korvamin_frame(program)                    # korvamin's first finished frame
     want = native.molvek_after(program, make_display, tmp_path, "wasms", native.GUESS_KEYS)
+    events, typed, index = native.OVERLAPPING[name]          # molvek's overlapping presses
     native.korvamin_drawn(shot)                              # its first frame has arrived
 """
 from rktest.colours import BLACK, WHITE
@@ -12,6 +13,18 @@ from rktest.dumps import DUMP_START
 # The guess "trace" typed into molvek with a wrong letter taken back, then scored, in X's key
 # names: what the browser tests type, and the native window plays to compare.
 GUESS_KEYS = ["t", "r", "x", "BackSpace", "a", "c", "e", "Return"]
+
+# Overlapping key events into molvek as a typist sends them, in X's key names, each drawn
+# before the next is sent ("+m" presses m, "-m" lets it go), and the typed text and write index
+# that the last frame's dump shows: what the native and the browser tests type.
+OVERLAPPING = {
+    "music, each key let go after the next goes down":
+        ("+m +u -m +s -u +i -s +c -i -c", "music", 5),
+    "two letters held together, let go in the order pressed": ("+a +b -a -b", "ab", 2),
+    "two letters held together, let go in the other order": ("+b +a -a -b", "ba", 2),
+    "a backspace overlapping the next letter":
+        ("+a -a +b +BackSpace -b +c -BackSpace -c", "ac", 2),
+}
 
 
 def korvamin_drawn(shot):
