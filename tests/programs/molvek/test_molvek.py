@@ -125,9 +125,10 @@ def test_a_held_key_types_once_for_each_press_the_servers_auto_repeat_sends(prog
     prog.key_up("e")
     found = settle(prog)[start:]
     assert found[-1] == dump(1, [], "apple", "eeeee", line, 5)
-    # One letter a press: the index never grows by more than one from a frame to the next.
+    # The press itself types one letter, alone in its frame (the repeats come later), and
+    # the repeats the rest, one at a time or, in a frame late for them, together.
     indexes = [int(re.search(rb"Index: (\d+)\n", d).group(1)) for d in found]
-    assert [b - a for a, b in zip([0] + indexes, indexes) if b != a] == [1, 1, 1, 1, 1]
+    assert indexes[0] == 1 and indexes == sorted(indexes), indexes
 
 
 def test_the_bundled_list_beside_the_binary_gives_the_word_of_the_chosen_line(program):
