@@ -15,11 +15,12 @@ Modules:
   images    the picture comparison: how two pictures differ, naming the first pixels
   browser   the browser tests' side: the built site (WEB_DIR) on a local HTTP server,
             headless Chromium through Selenium (fixed clock, real key events each awaited,
-            phone emulation, the terminal panel, canvas screenshots, console errors)
+            auto-repeated presses, phone emulation, the terminal panel, canvas screenshots, console errors)
   waiting   poll(): waiting for a condition with a deadline
   clock     the frozen second of the tests (FROZEN) and its libfaketime form
   colours   the programs' colours as sets of the bytes a framebuffer may hold
-  native    native windows captured for comparison (korvamin's frame, molvek after keys)
+  native    native windows captured for comparison (korvamin's frame, molvek after keys) and
+            the overlapping presses that the native and the browser tests type into molvek
   swaps     a program's frames counted by its buffer swaps (tests/support/swap_counter.cpp)
   site      the built site whole: its precache list, its cache filled, a visit then offline
   firefox   Firefox ESR under Xvfb through tools/npm/firefox.mjs

@@ -1,5 +1,6 @@
 """Native windows captured for comparison: the pictures that the browser tests (and the native
-tests) expect, taken from the real programs under Xvfb through the fixtures of rktest.plugin.
+tests) expect, taken from the real programs under Xvfb through the fixtures of rktest.plugin;
+and the overlapping presses that both type into molvek.
 
     from rktest import native
     want = native.korvamin_frame(program)                    # korvamin's first finished frame
