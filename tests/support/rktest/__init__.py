@@ -15,7 +15,8 @@ Modules:
   images    the picture comparison: how two pictures differ, naming the first pixels
   browser   the browser tests' side: the built site (WEB_DIR) on a local HTTP server,
             headless Chromium through Selenium (fixed clock, real key events each awaited,
-            auto-repeated presses, phone emulation, the terminal panel, canvas screenshots, console errors)
+            auto-repeated presses, phone emulation, the terminal panel, canvas screenshots,
+            console errors)
   waiting   poll(): waiting for a condition with a deadline
   clock     the frozen second of the tests (FROZEN) and its libfaketime form
   colours   the programs' colours as sets of the bytes a framebuffer may hold
