@@ -3,7 +3,8 @@ own as another project would build it, against the toolkit installed into a scra
 and built from the development package's documents against the unpacked package. Each runs
 under an Xvfb server of its own and must show its panel, caption, value bar and tile grid,
 move the grid with the pan keys and keep drawing while a key is held. The guide's first
-program is built as the guide says and must show what the guide says it draws."""
+program is built as the guide says and must show what the guide says it draws, and change its
+rectangle's colour once per press of c."""
 import os
 import re
 
@@ -104,3 +105,35 @@ def test_the_first_program_of_a_document_draws_what_it_says(toolkit_prefix, prog
     prog = program("hello", binary=binary)
     prog.find_window(title="HELLO")
     assert ps.shows(prog, picture).size == (400, 300)
+
+
+# The guide's first program after an odd number of presses of c: its rectangle grey.
+GREY = (153, 153, 153)
+GUIDE_PICTURE_GREY = [GUIDE_PICTURE[0], ("the grey rectangle", 20, 20, 220, 120, GREY),
+                      *GUIDE_PICTURE[2:]]
+
+# Key events ("+c" presses c, "-c" lets it go) and whether the rectangle is grey after each.
+GUIDE_KEYS = [("+c", True), ("+z", True), ("-z", True), ("-c", True), ("+c", False),
+              ("-c", False)]
+
+
+def test_the_guides_first_program_changes_colour_once_per_press(toolkit_prefix, program,
+                                                                make_display, tmp_path):
+    with open(os.path.join(ps.SOURCE_DIR, "docs", "rasterkit.md")) as f:
+        code = re.search(r"^```cpp\n(.*?)^```", f.read(), re.M | re.S).group(1)
+    source = tmp_path / "hello.cpp"
+    source.write_text(code)
+    binary = str(tmp_path / "hello")
+    ps.build_with_pkg_config(str(source), binary, toolkit_prefix)
+    # No auto-repeat: a key held is one press. The program draws continuously: after each
+    # event, frames enough for it to have been taken in and for a second toggle to show.
+    prog = program("hello", binary=binary, display=make_display("-r"), count_swaps=True)
+    prog.find_window(title="HELLO")
+    ps.shows(prog, GUIDE_PICTURE)
+    prog.focus()
+    for event, grey in GUIDE_KEYS:
+        frames = prog.frames()
+        (prog.key_down if event[0] == "+" else prog.key_up)(event[1:])
+        assert prog.wait_frames(frames + 5), event
+        shot = prog.screenshot()
+        assert not ps.mismatches(shot, GUIDE_PICTURE_GREY if grey else GUIDE_PICTURE), event
