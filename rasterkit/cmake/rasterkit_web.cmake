@@ -31,6 +31,9 @@ set_property(GLOBAL PROPERTY RASTERKIT_WEB_LAYER_HEADERS webgl.h keys.h)
 set_property(GLOBAL PROPERTY RASTERKIT_WEB_LAYER_LIBRARIES glut_frames.js glut_keys.js)
 # The background of the pages (site.css), which an installed app's window starts with.
 set_property(GLOBAL PROPERTY RASTERKIT_WEB_BACKGROUND "#202020")
+# The edges of the app icons that rasterkit_add_web_app writes, in pixels: a picture given as a
+# file is at least as large as the largest.
+set_property(GLOBAL PROPERTY RASTERKIT_WEB_APP_ICON_SIZES 192 512)
 
 # _rasterkit_add_host_tool(NAME SOURCES file... [INCLUDE_DIRECTORIES dir...]
 #     [DEFINITIONS name[=value]...] [DEPENDS file...] [PNG])
@@ -172,8 +175,9 @@ style-src 'self'${styles}; img-src 'self' data:; object-src 'none'; base-uri 'no
 endfunction()
 
 # The HTML file named by option `option` of `function`, read into `out`: relative to the
-# calling directory; a file that does not exist stops the configuration. The configuration
-# runs again when the file changes.
+# calling directory; a file that does not exist, or one that is a whole page (with its own
+# <html>, <head> or <body>) rather than the part of one the page takes, stops the
+# configuration. The configuration runs again when the file changes.
 function(_rasterkit_web_read_html function option file out)
     cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
     if(NOT EXISTS ${file} OR IS_DIRECTORY ${file})
@@ -181,6 +185,11 @@ function(_rasterkit_web_read_html function option file out)
     endif()
     file(READ ${file} html)
     string(STRIP "${html}" html)
+    string(TOLOWER "${html}" lower)
+    if(lower MATCHES "<(!doctype|html|head|body)[ >]")
+        message(FATAL_ERROR "${function}: the ${option} file ${file} is a whole page (it has "
+            "<${CMAKE_MATCH_1}>): give only the HTML the page holds")
+    endif()
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
     set(${out} "${html}" PARENT_SCOPE)
 endfunction()
@@ -198,26 +207,71 @@ function(_rasterkit_web_check_arguments function)
     endif()
 endfunction()
 
+# The width and height, into `outWidth` and `outHeight`, of the PNG file `file` named by option
+# `option` of `function` (an absolute path): the big-endian 32-bit numbers at bytes 16 and 20
+# of the file, in its first chunk, IHDR. A file that does not exist or is no PNG stops the
+# configuration.
+function(_rasterkit_web_png_size function option file outWidth outHeight)
+    if(NOT EXISTS ${file} OR IS_DIRECTORY ${file})
+        message(FATAL_ERROR "${function}: the ${option} file ${file} does not exist")
+    endif()
+    file(READ ${file} header LIMIT 24 HEX)
+    string(REPEAT "[0-9a-f]" 8 number)
+    if(NOT header MATCHES "^89504e470d0a1a0a0000000d49484452(${number})(${number})$")
+        message(FATAL_ERROR "${function}: the ${option} file ${file} is not a PNG file")
+    endif()
+    math(EXPR width "0x${CMAKE_MATCH_1}")
+    math(EXPR height "0x${CMAKE_MATCH_2}")
+    set(${outWidth} ${width} PARENT_SCOPE)
+    set(${outHeight} ${height} PARENT_SCOPE)
+endfunction()
+
 # Stops the configuration unless `icon`, named by option `option` of `function`, is a square
-# PNG file; the output of a custom command of the calling directory is checked when it is built.
+# PNG file at least as large as the largest app icon; the output of a custom command of the
+# calling directory is checked when it is built (square; a smaller one is scaled up).
 function(_rasterkit_web_check_icon function option icon)
     get_source_file_property(generated ${icon} GENERATED)
     if(generated)
         return()
     endif()
-    if(NOT EXISTS ${icon} OR IS_DIRECTORY ${icon})
-        message(FATAL_ERROR "${function}: the ${option} file ${icon} does not exist")
+    _rasterkit_web_png_size(${function} ${option} ${icon} width height)
+    if(NOT width EQUAL height)
+        message(FATAL_ERROR "${function}: the ${option} file ${icon} is ${width} x ${height} "
+            "pixels, not square")
     endif()
-    file(READ ${icon} header LIMIT 24 HEX)
-    string(SUBSTRING "${header}" 0 16 signature)
-    if(NOT signature STREQUAL "89504e470d0a1a0a")
-        message(FATAL_ERROR "${function}: the ${option} file ${icon} is not a PNG file")
+    get_property(sizes GLOBAL PROPERTY RASTERKIT_WEB_APP_ICON_SIZES)
+    list(POP_BACK sizes largest)
+    if(width LESS largest)
+        message(FATAL_ERROR "${function}: the ${option} file ${icon} is ${width} x ${height} "
+            "pixels, smaller than the ${largest} x ${largest} app icon")
     endif()
-    string(SUBSTRING "${header}" 32 8 width)
-    string(SUBSTRING "${header}" 40 8 height)
-    if(NOT width STREQUAL height)
-        message(FATAL_ERROR "${function}: the ${option} file ${icon} is not square")
+endfunction()
+
+# A file of a page, named by option `option` of `function` as `file` (relative to the calling
+# directory, or absolute), put into the page's folder `dir`: its name there into `out`. A file
+# already in `dir` is used as it is; another is copied there, when the project is configured,
+# or, for the output of a custom command of the calling directory, when it is built (by the
+# target `target`). A file that does not exist stops the configuration.
+function(_rasterkit_web_page_file function option file dir target out)
+    cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE)
+    cmake_path(GET file FILENAME name)
+    cmake_path(GET file PARENT_PATH folder)
+    get_source_file_property(generated ${file} GENERATED)
+    if(NOT generated AND (NOT EXISTS ${file} OR IS_DIRECTORY ${file}))
+        message(FATAL_ERROR "${function}: the ${option} file ${file} does not exist")
     endif()
+    if(folder STREQUAL dir)
+    elseif(generated)
+        add_custom_command(OUTPUT ${dir}/${name}
+            COMMAND ${CMAKE_COMMAND} -E copy ${file} ${dir}/${name}
+            DEPENDS ${file}
+            COMMENT "Copying ${name} to the page's folder"
+            VERBATIM)
+        set_property(TARGET ${target} APPEND PROPERTY SOURCES ${dir}/${name})
+    else()
+        configure_file(${file} ${dir}/${name} COPYONLY)
+    endif()
+    set(${out} ${name} PARENT_SCOPE)
 endfunction()
 
 # The HTML for the head of every page of an app: the theme colour, the manifest and its icon,
@@ -238,8 +292,9 @@ endfunction()
 # visit; one app per directory.
 #   NAME, SHORT_NAME, DESCRIPTION  the manifest's texts (SHORT_NAME: NAME unless given)
 #   START                          the start page, relative to DIRECTORY
-#   ICON                           a square PNG file, or the output of a custom command of the
-#                                  calling directory: the picture of the app's icons
+#   ICON                           a square PNG file at least as large as the largest icon,
+#                                  or the output of a custom command of the calling directory:
+#                                  the picture of the app's icons
 #   FILES                          the files of DIRECTORY the service worker caches, besides
 #                                  the manifest and the icons
 #   DEPENDS                        the targets and files that FILES come from
@@ -282,7 +337,8 @@ function(rasterkit_add_web_app)
     string(SUBSTRING ${background} 1 -1 ground)
     set(icons)
     set(iconNames)
-    foreach(size IN ITEMS 192 512)
+    get_property(sizes GLOBAL PROPERTY RASTERKIT_WEB_APP_ICON_SIZES)
+    foreach(size IN LISTS sizes)
         foreach(kind IN ITEMS any maskable)
             set(name icon-${size}.png)
             set(colour)
@@ -333,18 +389,19 @@ function(rasterkit_add_web_app)
 endfunction()
 
 # rasterkit_add_web_page(TARGET target WIDTH width HEIGHT height [option value...])
-# writes the program's page, TARGET.html, beside its .js and .wasm. Its options are described
-# once, in the toolkit's guide (docs/rasterkit.md, "In the browser", installed as
+# writes the program's page, TARGET.html, with its .js and .wasm and the page's other files,
+# into a folder of their own (DIRECTORY). Its options are described once, in the toolkit's
+# guide (docs/rasterkit.md, "In the browser", installed as
 # /usr/share/doc/librasterkit-dev/rasterkit.md); every one is checked here when the project
 # is configured.
 function(rasterkit_add_web_page)
     set(function rasterkit_add_web_page)
     cmake_parse_arguments(PARSE_ARGV 0 arg "INDEX_LINK"
-        "TARGET;WIDTH;HEIGHT;TITLE;HEADING;LABEL;DESCRIPTION;HELP;TERMINAL_ROWS;TERMINAL_SUMMARY;CONTROLS;HEAD;ICON;APP_ICON"
+        "TARGET;DIRECTORY;WIDTH;HEIGHT;TITLE;HEADING;LABEL;DESCRIPTION;HELP;TERMINAL_ROWS;TERMINAL_SUMMARY;CONTROLS;HEAD;ICON;APP_ICON"
         "SCRIPTS;PRELOAD;TOUCH")
     _rasterkit_web_check_arguments(${function})
     foreach(required IN ITEMS TARGET WIDTH HEIGHT)
-        if(NOT arg_${required})
+        if(NOT DEFINED arg_${required})
             message(FATAL_ERROR "${function}: ${required} is required")
         endif()
     endforeach()
@@ -356,12 +413,20 @@ function(rasterkit_add_web_page)
             message(FATAL_ERROR "${function}: ${number} ${arg_${number}} is not a whole number of 1 or more")
         endif()
     endforeach()
+    if(arg_TERMINAL_SUMMARY AND NOT arg_TERMINAL_ROWS)
+        message(FATAL_ERROR "${function}: TERMINAL_SUMMARY needs TERMINAL_ROWS")
+    endif()
     set(site ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../page)
 
-    get_target_property(dir ${arg_TARGET} RUNTIME_OUTPUT_DIRECTORY)
-    if(NOT dir)
-        get_target_property(dir ${arg_TARGET} BINARY_DIR)
+    # The page's folder, which the program's .js and .wasm are linked into: nothing but the
+    # page's files is written there, so that it can be served as it is.
+    set(dir web)
+    if(arg_DIRECTORY)
+        set(dir ${arg_DIRECTORY})
     endif()
+    cmake_path(ABSOLUTE_PATH dir BASE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} NORMALIZE)
+    string(REGEX REPLACE "(.)/$" "\\1" dir "${dir}")
+    set_property(TARGET ${arg_TARGET} PROPERTY RUNTIME_OUTPUT_DIRECTORY ${dir})
     get_target_property(pageProgram ${arg_TARGET} OUTPUT_NAME)
     if(NOT pageProgram)
         set(pageProgram ${arg_TARGET})
@@ -417,8 +482,19 @@ function(rasterkit_add_web_page)
         string(PREPEND pageHead "${appHead}\n")
     endif()
     set(pageIcon "<link rel=\"icon\" href=\"favicon.svg\" type=\"image/svg+xml\">")
+    set(iconName)
     if(arg_ICON)
-        set(pageIcon "<link rel=\"icon\" href=\"${arg_ICON}\" type=\"image/png\">")
+        cmake_path(ABSOLUTE_PATH arg_ICON BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE)
+        get_source_file_property(generated ${arg_ICON} GENERATED)
+        if(NOT generated)
+            _rasterkit_web_png_size(${function} ICON ${arg_ICON} width height)
+        endif()
+        _rasterkit_web_page_file(${function} ICON ${arg_ICON} ${dir} ${arg_TARGET} iconName)
+        set(pageIcon "<link rel=\"icon\" href=\"${iconName}\" type=\"image/png\">")
+    endif()
+    if(arg_APP_ICON)
+        cmake_path(ABSOLUTE_PATH arg_APP_ICON BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE)
+        _rasterkit_web_check_icon(${function} APP_ICON ${arg_APP_ICON})
     endif()
     list(POP_FRONT arg_TOUCH touch touchKey)
     if(touch STREQUAL "keyboard" AND NOT arg_TOUCH AND NOT touchKey)
@@ -435,8 +511,13 @@ function(rasterkit_add_web_page)
     if(arg_INDEX_LINK)
         set(pageIndexLink " <a href=\"index.html\">All programs</a>")
     endif()
-    set(pageScripts "")
+    set(scripts)
     foreach(script IN LISTS arg_SCRIPTS)
+        _rasterkit_web_page_file(${function} SCRIPTS ${script} ${dir} ${arg_TARGET} script)
+        list(APPEND scripts ${script})
+    endforeach()
+    set(pageScripts "")
+    foreach(script IN LISTS scripts)
         string(APPEND pageScripts "<script src=\"${script}\"></script>")
     endforeach()
     # The page makes the canvas's WebGL context as soon as the canvas is parsed
@@ -450,7 +531,7 @@ function(rasterkit_add_web_page)
         string(APPEND pagePreload "
 <link rel=\"preload\" href=\"${file}\" as=\"fetch\" crossorigin>")
     endforeach()
-    foreach(script IN LISTS arg_SCRIPTS)
+    foreach(script IN LISTS scripts)
         string(APPEND pagePreload "
 <link rel=\"preload\" href=\"${script}\" as=\"script\">")
     endforeach()
@@ -497,12 +578,10 @@ function(rasterkit_add_web_page)
     endforeach()
 
     if(arg_APP_ICON)
-        cmake_path(ABSOLUTE_PATH arg_APP_ICON BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-        _rasterkit_web_check_icon(${function} APP_ICON ${arg_APP_ICON})
         rasterkit_add_web_app(DIRECTORY ${dir} NAME "${title}" DESCRIPTION "${description}"
             START ${pageProgram}.html ICON ${arg_APP_ICON}
             FILES ${pageProgram}.html ${pageProgram}.js ${pageProgram}.wasm ${pageFiles}
-                ${arg_ICON} ${arg_SCRIPTS} ${arg_PRELOAD}
+                ${iconName} ${scripts} ${arg_PRELOAD}
             DEPENDS ${arg_TARGET})
     endif()
 endfunction()

@@ -2,10 +2,14 @@
 //
 // rasterkitPointer(canvas) sets up, through pointer events (a finger, a pen or the mouse
 // alike):
-// - every program: a button with data-key, clicked or tapped, gives the program that key's press
-//   and then its release, without taking the focus from the canvas; data-key names a key of
-//   the toolkit's key table, a letter "a" to "z", "enter" or "erase" (Module.rasterkitKeyCode,
-//   which reports any other name in the console);
+// - every program: a button with data-key holds that key while a finger, a pen or the mouse
+//   button is down on it, as the key held on a keyboard does: the press when the first pointer
+//   goes down on it, the release when the last one is lifted, cancelled or leaves the button
+//   (a tap gives the press and then the release); activated from the keyboard (Enter or Space
+//   while it has the focus), it gives the press and then the release. It does not take the
+//   focus from the canvas. data-key names a key of the toolkit's key table, a letter "a" to
+//   "z", "enter" or "erase" (Module.rasterkitKeyCode, which reports any other name in the
+//   console);
 // - on the canvas, what its data-touch says (rasterkit_add_web_page's TOUCH, from the row of
 //   programs.json): "keyboard", a press on a key of the keyboard the program draws
 //   (rasterkitKeyboard, written at build time from the program's own constants) types that
@@ -51,10 +55,34 @@ function rasterkitPointer(canvas) {
   }
 
   Array.prototype.forEach.call(document.querySelectorAll("button[data-key]"), function (button) {
+    var held = null, pointers = {};
     button.addEventListener("mousedown", function (event) {
       event.preventDefault();  // the canvas keeps the focus, and with it the keys
     });
-    button.addEventListener("click", function () {
+    button.addEventListener("pointerdown", function (event) {
+      if (event.button !== 0) return;  // a finger, a pen's tip or the mouse's main button
+      // A touch is captured by the element it starts on, which would hide its leaving.
+      if (button.hasPointerCapture(event.pointerId)) button.releasePointerCapture(event.pointerId);
+      if (Object.keys(pointers).length === 0) {
+        held = keyCode(button.dataset.key);
+        if (held !== null) down(held);
+      }
+      pointers[event.pointerId] = true;
+    });
+    var lift = function (event) {
+      if (!(event.pointerId in pointers)) return;
+      delete pointers[event.pointerId];
+      if (Object.keys(pointers).length === 0 && held !== null) {
+        up(held);
+        held = null;
+      }
+    };
+    button.addEventListener("pointerup", lift);
+    button.addEventListener("pointercancel", lift);
+    button.addEventListener("pointerleave", lift);
+    // A click that no pointer made (detail 0): the button activated from the keyboard.
+    button.addEventListener("click", function (event) {
+      if (event.detail !== 0) return;
       var code = keyCode(button.dataset.key);
       if (code !== null) tap(code);
     });
