@@ -4,8 +4,9 @@ Emscripten (emcmake) against the package's files, found with find_package and ad
 add_subdirectory(/usr/src/rasterkit), where the repository is not there at all. Shown in
 headless Chromium, its canvas equals its native window pixel for pixel; a tap on its page's
 button presses and releases its own key c, each in a frame of its own; its page installs as
-an app and, after one visit, loads and plays with the server stopped. The page function's
-options are checked when the project is configured.
+an app and, after one visit, loads and plays with the server stopped; the page's folder, which
+is what is served, holds the page's files only. (The page function's options, right and wrong,
+are test_toolkit_page_options'.)
 
 "Where the repository is not there" is a mount namespace of its own (unshare): /usr shows the
 unpacked librasterkit-dev over the machine's own /usr, as if the package were installed, and
@@ -36,9 +37,9 @@ PICTURE_AFTER_C = ps.FIXED + ps.MAP + [
 
 
 def draw_icon(path):
-    """The consumer's app icon: 64 x 64, a blue square on the red of its window."""
-    icon = Image.new("RGBA", (64, 64), (204, 51, 51, 255))
-    icon.paste((0, 0, 255, 255), (16, 16, 48, 48))
+    """The consumer's app icon: 512 x 512, a blue square on the red of its window."""
+    icon = Image.new("RGBA", (512, 512), (204, 51, 51, 255))
+    icon.paste((0, 0, 255, 255), (128, 128, 384, 384))
     icon.save(path)
 
 
@@ -56,7 +57,7 @@ HOW = {"find_package": (), "add_subdirectory": ("-DRASTERKIT_SUBPROJECT=/usr/src
 
 @pytest.fixture(scope="module", params=list(HOW))
 def web_build(request, package_usr, tmp_path_factory):
-    """The consumer's browser build directory, built from the package."""
+    """The consumer's browser build directory, built from the package; its page is in web/."""
     work = str(tmp_path_factory.mktemp("web"))
     build = os.path.join(work, "build")
     done = ps.emcmake_build(package_usr, work, consumer_copy(work), build, *HOW[request.param])
@@ -64,13 +65,21 @@ def web_build(request, package_usr, tmp_path_factory):
     return build
 
 
+def page_folder(build):
+    """The folder of the consumer's page in its build directory, which a server serves."""
+    return os.path.join(build, "web")
+
+
 def test_the_build_takes_the_toolkit_only_and_nothing_from_the_repository(web_build):
     # The toolkit and its WebGL layer from the package, none of our programs or pages.
     assert sorted(os.listdir(os.path.join(web_build, "rasterkit"))) == \
         ["CMakeFiles", "Makefile", "cmake_install.cmake", "rasterkit"]
     assert "web" in os.listdir(os.path.join(web_build, "rasterkit", "rasterkit"))
-    assert sorted(f for f in os.listdir(web_build) if f.endswith((".js", ".wasm", ".html"))) \
-        == ["consumer.html", "consumer.js", "consumer.wasm", "sw.js"]
+    # The page's folder holds the page's files and nothing of the build's.
+    assert sorted(os.listdir(page_folder(web_build))) == [
+        "consumer.html", "consumer.js", "consumer.wasm", "favicon.svg", "icon-192.png",
+        "icon-512.png", "icon-maskable-192.png", "icon-maskable-512.png", "site.webmanifest",
+        "sw.js"]
     with open(os.path.join(web_build, "CMakeCache.txt")) as f:
         cache = f.read()
     assert "/usr/src/rasterkit" in cache
@@ -79,7 +88,7 @@ def test_the_build_takes_the_toolkit_only_and_nothing_from_the_repository(web_bu
 
 
 def test_the_page_has_the_canvas_title_heading_help_and_button(web_build):
-    with open(os.path.join(web_build, "consumer.html")) as f:
+    with open(os.path.join(page_folder(web_build), "consumer.html")) as f:
         page = f.read()
     canvas = re.search(r"<canvas [^>]*>", page).group(0)
     assert re.search(r'\bid="canvas"', canvas) and re.search(r'\btabindex="0"', canvas), canvas
@@ -91,7 +100,7 @@ def test_the_page_has_the_canvas_title_heading_help_and_button(web_build):
     assert '<meta name="viewport" content="width=device-width, initial-scale=1">' in page
     assert 'rasterkitStart(8);' in page  # the terminal panel's rows
     assert "index.html" not in page  # there is no index to go back to
-    assert os.path.isfile(os.path.join(web_build, "favicon.svg"))
+    assert '<link rel="icon" href="favicon.svg" type="image/svg+xml">' in page
     # The shared scripts and style sheet are written into the page, which allows them (and no
     # other inline code) by their digests.
     assert "function rasterkitFit(" in page and "<style>" in page
@@ -148,7 +157,7 @@ def tapped_c(browser):
 def test_canvas_equals_the_native_window(web_build, toolkit_prefix, program, tmp_path):
     require_chromium()
     want = native_picture(program, toolkit_prefix, tmp_path)
-    with Site(web_build) as site, Browser() as browser:
+    with Site(page_folder(web_build)) as site, Browser() as browser:
         browser.open(site.url("consumer.html"))
         browser.wait_frames(1)
         got, scale = shown_canvas(browser)
@@ -161,7 +170,7 @@ def test_a_tap_on_its_button_presses_and_releases_its_key(web_build, toolkit_pre
                                                           tmp_path):
     require_chromium()
     want = native_picture(program, toolkit_prefix, tmp_path, press_c=True)
-    with Site(web_build) as site, Browser() as browser:
+    with Site(page_folder(web_build)) as site, Browser() as browser:
         browser.emulate(390, 844, mobile=True, touch=True, scale=3)
         browser.open(site.url("consumer.html"))
         browser.wait_frames(1)
@@ -191,7 +200,8 @@ def wait_for_cache(browser, files):
 
 def test_the_page_installs_and_plays_offline_after_one_visit(web_build):
     require_chromium()
-    manifest = json.load(open(os.path.join(web_build, "site.webmanifest")))
+    folder = page_folder(web_build)
+    manifest = json.load(open(os.path.join(folder, "site.webmanifest")))
     assert {key: manifest[key] for key in ("name", "short_name", "start_url", "display")} == {
         "name": "A CONSUMER", "short_name": "A CONSUMER", "start_url": "consumer.html",
         "display": "standalone"}
@@ -199,16 +209,16 @@ def test_the_page_installs_and_plays_offline_after_one_visit(web_build):
     icons = {(icon["purpose"], icon["sizes"]): icon["src"] for icon in manifest["icons"]}
     assert sorted(icons) == [("any", "192x192"), ("any", "512x512"), ("maskable", "192x192"),
                              ("maskable", "512x512")]
-    # For any use: the picture, each pixel a square block (3 and 8 times 64).
+    # For any use: the picture, scaled down (its square's edges fall on whole pixels of both).
     for size in (192, 512):
-        scaled = Image.open(os.path.join(web_build, icons["any", f"{size}x{size}"]))
+        scaled = Image.open(os.path.join(folder, icons["any", f"{size}x{size}"]))
         assert_same(scaled.convert("RGBA"), drawn.resize((size, size), Image.NEAREST), size)
     # Maskable: the picture at half the size in the middle of the pages' background.
-    maskable = Image.open(os.path.join(web_build, icons["maskable", "512x512"])).convert("RGBA")
+    maskable = Image.open(os.path.join(folder, icons["maskable", "512x512"])).convert("RGBA")
     want = Image.new("RGBA", (512, 512), (32, 32, 32, 255))
     want.paste(drawn.resize((256, 256), Image.NEAREST), (128, 128))
     assert_same(maskable, want, "maskable icon")
-    worker = open(os.path.join(web_build, "sw.js")).read()
+    worker = open(os.path.join(folder, "sw.js")).read()
     cached = re.findall(r'^  "([^"]+)",$', worker, re.M)
     assert sorted(cached) == sorted([
         "consumer.html", "consumer.js", "consumer.wasm", "favicon.svg", "site.webmanifest",
@@ -216,7 +226,7 @@ def test_the_page_installs_and_plays_offline_after_one_visit(web_build):
         "icon-512.png", "icon-maskable-192.png", "icon-maskable-512.png"])
 
     with Browser() as browser:
-        with Site(web_build) as site:
+        with Site(folder) as site:
             browser.get(site.url("consumer.html"))
             wait_for_cache(browser, len(cached))
         # The server is gone: the page comes from the cache, and draws and takes its key.
@@ -231,7 +241,7 @@ def test_axe_finds_no_violation_on_the_page(web_build):
     # A developer's page passes the accessibility rules as the project's own pages do.
     require_chromium()
     require_tools(AXE)
-    with Site(web_build) as site, Browser() as browser:
+    with Site(page_folder(web_build)) as site, Browser() as browser:
         browser.open(site.url("consumer.html"))
         results = browser.axe_violations()
     assert results == [], results
@@ -289,48 +299,14 @@ def test_the_page_and_the_manifest_hold_texts_with_markup_characters_as_text(pac
     done = ps.emcmake_build(package_usr, str(tmp_path), source, build, configure_only=True)
     assert done.returncode == 0, done.stdout[-2000:] + done.stderr[-2000:]
     parser = PageTexts()
-    with open(os.path.join(build, "consumer.html"), encoding="utf-8") as f:
+    with open(os.path.join(page_folder(build), "consumer.html"), encoding="utf-8") as f:
         parser.feed(f.read())
     assert parser.texts == {"title": TEXTS["TITLE"], "h1": TEXTS["TITLE"],
                             "label": TEXTS["LABEL"], "description": TEXTS["DESCRIPTION"]}
-    with open(os.path.join(build, "site.webmanifest"), encoding="utf-8") as f:
+    with open(os.path.join(page_folder(build), "site.webmanifest"), encoding="utf-8") as f:
         manifest = json.load(f)
     assert (manifest["name"], manifest["short_name"], manifest["description"]) == \
         (TEXTS["TITLE"], TEXTS["TITLE"], TEXTS["DESCRIPTION"])
-
-
-# A call of the page function as a developer may get it wrong, and the message that names it.
-MISTAKES = {
-    "a missing file": ("CONTROLS controls.html", "CONTROLS missing.html",
-                       "the CONTROLS file .*missing.html does not exist"),
-    "a missing help file": ("HELP help.html", "HELP nothing.html",
-                            "the HELP file .*nothing.html does not exist"),
-    "an unknown option": ("TERMINAL_ROWS 8", "TERMINAL_ROWS 8 COLOUR red",
-                          "unknown option or extra value: COLOUR red"),
-    "a missing value": ("TITLE \"A CONSUMER\"", "TITLE", "no value given for TITLE"),
-    "HTML text for a file": ("CONTROLS controls.html", "CONTROLS \"<button>c</button>\"",
-                             "the CONTROLS file .*<button>c</button> does not exist"),
-    "an icon that is no PNG": ("APP_ICON icon.png", "APP_ICON help.html",
-                               "the APP_ICON file .*help.html is not a PNG file"),
-    "a size that is no number": ("HEIGHT 100", "HEIGHT 10O", "HEIGHT 10O is not a whole number"),
-}
-
-
-@pytest.mark.parametrize("mistake", list(MISTAKES))
-def test_a_wrong_call_stops_the_configuration_naming_it(mistake, package_usr, tmp_path):
-    right, wrong, message = MISTAKES[mistake]
-    source = consumer_copy(str(tmp_path))
-    lists = os.path.join(source, "CMakeLists.txt")
-    with open(lists) as f:
-        text = f.read()
-    assert text.count(right) == 1, right
-    with open(lists, "w") as f:
-        f.write(text.replace(right, wrong))
-    done = ps.emcmake_build(package_usr, str(tmp_path), source, str(tmp_path / "build"),
-                         configure_only=True)
-    assert done.returncode != 0, done.stdout[-2000:]
-    output = re.sub(r"\s+", " ", done.stderr)
-    assert re.search("rasterkit_add_web_page: " + message, output), done.stderr[-2000:]
 
 
 def test_a_style_sheet_without_its_end_tag_stops_the_configuration_naming_the_page(
@@ -345,7 +321,7 @@ def test_a_style_sheet_without_its_end_tag_stops_the_configuration_naming_the_pa
     done = ps.emcmake_build(package_usr, str(tmp_path), source, build, configure_only=True)
     assert done.returncode != 0, done.stdout[-2000:]
     output = re.sub(r"\s+", " ", done.stderr)
-    assert re.search(r"rasterkit_write_web_html: \S*/build/consumer\.html \(from "
+    assert re.search(r"rasterkit_write_web_html: \S*/build/web/consumer\.html \(from "
                      r"/usr/src/rasterkit/rasterkit/page/program\.html\.in\): <style> "
                      r"without its end tag", output), done.stderr[-2000:]
-    assert not os.path.exists(os.path.join(build, "consumer.html"))
+    assert not os.path.exists(os.path.join(page_folder(build), "consumer.html"))
