@@ -78,6 +78,15 @@ def test_the_guides_servers_listen_on_this_machine_only():
         assert re.search(r"--bind 127\.0\.0\.1(\s|$)", line), line
 
 
+def served_folder(build):
+    """The folder of `build`, the example's browser build, that the guide's server serves: the
+    folder its command names inside the build the guide's emcmake makes."""
+    (command,) = re.findall(r"^python3 -m http\.server .*-d (\S+)", guide(), re.M)
+    (made,) = re.findall(r"^emcmake cmake .*-B (\S+)", guide(), re.M)
+    assert command.startswith(made + "/"), (command, made)
+    return os.path.join(build, command[len(made) + 1:])
+
+
 def test_the_first_cmake_of_the_guide_is_the_examples_for_both_builds():
     with open(os.path.join(ps.SOURCE_DIR, "examples", "CMakeLists.txt")) as f:
         assert blocks("cmake")[0] == f.read()
@@ -147,7 +156,11 @@ def test_the_guides_cmake_builds_as_a_user_copies_it(index, package_usr, program
     native.find_window(title="rasterkit example")
     want = ps.shows(native, ps.EXAMPLE_PANEL + ps.EXAMPLE_GRID)
     native.stop()
-    with Site(str(tmp_path / "web")) as site, Browser() as browser:
+    # The served folder holds the page's files and nothing of the build's.
+    served = served_folder(str(tmp_path / "web"))
+    assert sorted(os.listdir(served)) == [f"{target}.html", f"{target}.js", f"{target}.wasm",
+                                          "favicon.svg"]
+    with Site(served) as site, Browser() as browser:
         browser.open(site.url(target + ".html"))
         browser.wait_frames(2)
         assert browser.driver.title == "rasterkit example"

@@ -3,8 +3,8 @@ one pixel in every frame while d is held) built with emcmake against the develop
 alone, the repository hidden (rktest.packages.emcmake_build). A finger or the mouse button
 held down on its Right button (data-key d) moves the bar in every frame until it lets go: when
 it is lifted, when the browser cancels it, or when it leaves the button. Fingers in Chromium
-with touch emulation; the mouse in Chromium and in WebKit, whose driver presses a mouse
-pointer and no finger."""
+with touch emulation; the mouse in Chromium, in WebKit, whose driver presses a mouse pointer
+and no finger, and in Firefox (tools/npm/firefox.mjs's mouse steps)."""
 import os
 import re
 import shutil
@@ -15,6 +15,7 @@ from selenium.webdriver import ActionChains
 from rktest import packages as ps
 from rktest import programs
 from rktest.browser import WEBKIT_REQUIRED_TOOLS, Browser, Site, WebKit, require_chromium
+from rktest.firefox import firefox_run
 from rktest.tools import require_tools
 from rktest.waiting import poll
 from rktest.xserver import Display
@@ -36,10 +37,16 @@ def holder_page(package_usr, tmp_path_factory):
     return os.path.join(build, "web")
 
 
-def last_line(browser):
-    """The holder's line of its last frame: (frame, d held, the bar's place), or None."""
-    found = re.findall(r"frame (\d+) d (\d) x (\d+)", browser.text("terminal"))
+def line_of(text):
+    """The holder's line of its last frame in the panel's text: (frame, d held, the bar's
+    place), or None."""
+    found = re.findall(r"frame (\d+) d (\d) x (\d+)", text)
     return tuple(int(n) for n in found[-1]) if found else None
+
+
+def last_line(browser):
+    """The holder's line of its last frame in the browser's page."""
+    return line_of(browser.text("terminal"))
 
 
 def wait_line(browser, done, what):
@@ -135,3 +142,31 @@ def test_the_mouse_on_the_button_holds_its_key_until_it_lets_go_in_webkit(how, h
     require_tools("Xvfb", *WEBKIT_REQUIRED_TOOLS)
     with Display() as display, WebKit(display) as browser, Site(holder_page, browser) as site:
         mouse_holds(browser, site, how)
+
+
+# The mouse's steps in Firefox for each way it lets go, after it has been pressed on the button
+# and held there: the step that lets go, and whether the button is still down after it.
+FIREFOX_LETS_GO = {
+    "released": ({"action": "up", "frames": FRAMES}, False),
+    "leaves the button": ({"action": "move", "on": OFF_THE_BUTTON, "frames": FRAMES}, True),
+}
+
+
+@pytest.mark.parametrize("how", list(FIREFOX_LETS_GO))
+def test_the_mouse_on_the_button_holds_its_key_until_it_lets_go_in_firefox(how, holder_page,
+                                                                           make_display):
+    lets_go, still_down = FIREFOX_LETS_GO[how]
+    steps = [{"action": "down", "on": BUTTON, "frames": FRAMES},
+             {"action": "move", "on": BUTTON, "frames": FRAMES}, lets_go,
+             {"action": "move", "on": OFF_THE_BUTTON, "frames": FRAMES}]
+    if still_down:
+        steps.append({"action": "up", "frames": 1})
+    with Site(holder_page) as site:
+        result = firefox_run(make_display(), site.url("holder.html"), mouse=steps)
+    assert result["errors"] == []
+    pressed, held, let_go, after = (line_of(text) for text in result["pointed"][:4])
+    # Held: the bar moved in every frame; let go: it stays.
+    assert pressed[1] == held[1] == 1 and held[2] - pressed[2] == held[0] - pressed[0] > 0, \
+        (pressed, held)
+    assert let_go[1] == after[1] == 0 and after[2] == let_go[2] and after[0] > let_go[0], \
+        (let_go, after)

@@ -9,9 +9,13 @@
 // key (puppeteer key names: "t", "Backspace", "Enter"; ["down", KEY] or ["up", KEY] sends that
 // event alone, and a press of a key already down is the keyboard's auto-repeat), waiting after
 // each press and each release until the program has drawn a frame, then until it has swapped
-// `frames` frames in all. Writes one JSON line to standard output:
+// `frames` frames in all. With "mouse": [{"action": "down" | "move" | "up", "on": SELECTOR,
+// "frames": N}...], it then moves the mouse to the middle of the element SELECTOR (for "down"
+// and "move"), presses or releases its button there, and waits until the program has swapped N
+// more frames, step by step. Writes one JSON line to standard output:
 //   {"terminal": [TEXT after each press...], "canvas": PNG as base64, "errors": [...],
-//    "report": the value of EXPRESSION in the page at the end (null without one)}
+//    "report": the value of EXPRESSION in the page at the end (null without one),
+//    "pointed": [TEXT after each mouse step...]}
 // where errors are the console's errors and the page's uncaught exceptions. With "offline":
 // [URL...] and "ready": EXPRESSION, it then waits until EXPRESSION (which may give a promise)
 // is true in the page, writes the line {"ready": true}, waits for a line on standard input
@@ -72,11 +76,23 @@ try {
         "document.getElementById('terminal') ? document.getElementById('terminal').textContent : ''"));
     }
   }
+  const pointed = [];
+  for (const step of job.mouse || []) {
+    if (step.on) {
+      const box = await (await page.$(step.on)).boundingBox();
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    }
+    if (step.action === "down") await page.mouse.down();
+    if (step.action === "up") await page.mouse.up();
+    frames = await waitFrames(page, frames + step.frames);
+    pointed.push(await page.evaluate(
+      "document.getElementById('terminal') ? document.getElementById('terminal').textContent : ''"));
+  }
   if (job.frames !== 0) await waitFrames(page, job.frames || 1);
   const shown = await page.$("#canvas");
   const canvas = shown ? await shown.screenshot({ encoding: "base64" }) : "";
   const report = job.report ? await page.evaluate(job.report) : null;
-  const result = { terminal, canvas, errors, report };
+  const result = { terminal, canvas, errors, report, pointed };
   if (job.offline) {
     await page.waitForFunction(job.ready, { polling: 100, timeout: 30000 });
     process.stdout.write(JSON.stringify({ ready: true }) + "\n");

@@ -5,6 +5,7 @@ scripts/npm-tools.sh installs).
     from rktest.firefox import firefox_job, firefox_page, firefox_run
     terminal, canvas = firefox_page(display, site.url("molvek.html"), ["t", "Enter"], clock=s)
     result = firefox_run(display, url, frames=0, report="document.title")
+    result = firefox_run(display, url, mouse=[{"action": "down", "on": "button", "frames": 5}])
     job, env = firefox_job(display, url)                   # to run firefox.mjs (DRIVER) itself
 
 Firefox is firefox-esr unless RASTERKIT_FIREFOX names another.
@@ -26,7 +27,8 @@ DRIVER = programs.source_path("tools", "npm", "firefox.mjs")
 PUPPETEER = programs.source_path("tools", "npm", "node_modules", "puppeteer-core")
 
 
-def firefox_job(display, url, keys=(), frames=1, clock=None, preload="", report=None):
+def firefox_job(display, url, keys=(), frames=1, clock=None, preload="", report=None,
+                mouse=()):
     """The job of tools/npm/firefox.mjs for `url` and the environment it runs in on the X
     display."""
     require_tools("node", FIREFOX, PUPPETEER)
@@ -34,16 +36,18 @@ def firefox_job(display, url, keys=(), frames=1, clock=None, preload="", report=
                                      text=True, check=True).stdout.strip(),
            "url": url, "keys": list(keys), "frames": frames,
            "preload": (clock_script(clock) if clock is not None else "") + preload,
-           "report": report}
+           "report": report, "mouse": list(mouse)}
     return job, dict(os.environ, DISPLAY=display.name, MOZ_CRASHREPORTER_DISABLE="1")
 
 
-def firefox_run(display, url, keys=(), frames=1, clock=None, preload="", report=None):
+def firefox_run(display, url, keys=(), frames=1, clock=None, preload="", report=None,
+                mouse=()):
     """Runs tools/npm/firefox.mjs on `url` on the X display (frames 0: a page without a
     program), with `preload` run before the page's scripts; returns its result: the terminal's
-    text after each key press, the canvas (PNG as base64), the console's errors and the value
-    of the expression `report` at the end."""
-    job, env = firefox_job(display, url, keys, frames, clock, preload, report)
+    text after each key press, the canvas (PNG as base64), the console's errors, the value of
+    the expression `report` at the end and the terminal's text after each step of `mouse`
+    (dicts of action "down", "move" or "up", "on" a selector, and "frames" to wait for)."""
+    job, env = firefox_job(display, url, keys, frames, clock, preload, report, mouse)
     run = subprocess.run(["node", DRIVER], input=json.dumps(job), capture_output=True,
                          text=True, env=env, timeout=120)
     assert run.returncode == 0, run.stderr
