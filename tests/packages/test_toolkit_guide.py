@@ -158,8 +158,8 @@ def test_the_guides_cmake_builds_as_a_user_copies_it(index, package_usr, program
     native.stop()
     # The served folder holds the page's files and nothing of the build's.
     served = served_folder(str(tmp_path / "web"))
-    assert sorted(os.listdir(served)) == [f"{target}.html", f"{target}.js", f"{target}.wasm",
-                                          "favicon.svg"]
+    assert sorted(os.listdir(served)) == ["favicon.svg", f"{target}.html", f"{target}.js",
+                                          f"{target}.wasm"]
     with Site(served) as site, Browser() as browser:
         browser.open(site.url(target + ".html"))
         browser.wait_frames(2)
