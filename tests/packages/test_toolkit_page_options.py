@@ -24,8 +24,13 @@ project(page_options LANGUAGES CXX)
 find_package(rasterkit 0.1 REQUIRED)
 add_subdirectory(page)
 """
+# The page's folder also has a rule that makes a picture in its build folder, made.png, for a
+# call to name.
 PAGE = """add_executable(shown holder.cpp)
 target_link_libraries(shown PRIVATE rasterkit::rasterkit)
+add_custom_command(OUTPUT ${{CMAKE_CURRENT_BINARY_DIR}}/made.png
+    COMMAND ${{CMAKE_COMMAND}} -E copy ${{CMAKE_CURRENT_SOURCE_DIR}}/favicon.png
+        ${{CMAKE_CURRENT_BINARY_DIR}}/made.png)
 rasterkit_add_web_page({call})
 """
 
@@ -170,6 +175,9 @@ RIGHT = {
         "{build}/served", {"favicon.png", "layout.js", "keys.js"}, [
             'data-touch="keyboard"', '<script src="layout.js"></script><script src="keys.js">',
             '<link rel="icon" href="favicon.png" type="image/png">']),
+    "a favicon that another rule makes": (SIZE + " ICON {build}/page/made.png", "{build}/page/web",
+                                          {"made.png"}, [
+        '<link rel="icon" href="made.png" type="image/png">']),
     "an app without ICON, from a larger picture": (
         SIZE + " APP_ICON large.png TERMINAL_ROWS 2", "{build}/page/web", APP_FILES, [
             '<link rel="icon" href="favicon.svg" type="image/svg+xml">',
