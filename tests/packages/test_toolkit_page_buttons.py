@@ -4,13 +4,14 @@ alone, the repository hidden (rktest.packages.emcmake_build). A finger or the mo
 held down on its Right button (data-key d) moves the bar in every frame until it lets go: when
 it is lifted, when the browser cancels it, or when it leaves the button. Fingers in Chromium
 with touch emulation; the mouse in Chromium, in WebKit, whose driver presses a mouse pointer
-and no finger, and in Firefox (tools/npm/firefox.mjs's mouse steps)."""
+and no finger, and in Firefox (tools/npm/firefox.mjs's mouse steps). Activated from the
+keyboard, Space or Enter while it has the focus, the button presses and releases its key."""
 import os
 import re
 import shutil
 
 import pytest
-from selenium.webdriver import ActionChains
+from selenium.webdriver import ActionChains, Keys
 
 from rktest import packages as ps
 from rktest import programs
@@ -105,6 +106,19 @@ def test_a_finger_on_the_button_holds_its_key_until_it_lets_go(how, holder_page)
         if still_down:
             browser.touch("end")
         assert browser.script("return document.activeElement.id") == "canvas"
+        assert browser.console_errors() == []
+
+
+@pytest.mark.parametrize("key", ["SPACE", "ENTER"])
+def test_the_button_activated_from_the_keyboard_presses_and_releases_its_key(key, holder_page):
+    require_chromium()
+    with Site(holder_page) as site, Browser() as browser:
+        browser.open(site.url("holder.html"))
+        browser.script("document.querySelector(arguments[0]).focus();", BUTTON)
+        ActionChains(browser.driver).send_keys(getattr(Keys, key)).perform()
+        # Held for a frame at least, then let go.
+        wait_line(browser, lambda line: line[2] >= 1, "pressed")
+        assert_let_go(browser)
         assert browser.console_errors() == []
 
 
