@@ -101,7 +101,8 @@ def test_in_the_browser_each_press_toggles_once(package_usr, tmp_path):
     done = ps.emcmake_build(package_usr, work, copy_source(work), build)
     assert done.returncode == 0, done.stdout[-3000:] + done.stderr[-3000:]
     require_chromium()
-    with Site(build) as site, Browser() as browser:
+    # The page function writes the page and its files into web/ of the build tree.
+    with Site(os.path.join(build, "web")) as site, Browser() as browser:
         browser.open(site.url("presses.html"))
         browser.wait_frames(1)
         for event, presses, held in EVENTS:
