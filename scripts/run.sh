@@ -56,4 +56,14 @@ cmake --build "$build" -j "$(nproc)" --target "$program"
 # A program with a data file (molvek's word list) reads it from its working directory; the build
 # puts the bundled file beside the program.
 cd "$build/$program"
+# Started as its menu entry starts it: a program whose entry sends its standard output away
+# (molvek's game-state dump, which shows the secret word, and zembrix's course and debug lines)
+# writes it to a file of its build folder here, named before the program starts, so that the
+# terminal shows nothing of the game. It is written line by line (stdbuf), so that the file
+# can be followed while the program runs.
+if grep -q '^Exec=.*>/dev/null' "$root/programs/$program/$program.desktop"; then
+    output="$build/$program/$program-output.txt"
+    echo "$program's standard output (its game state) goes to $output"
+    exec stdbuf -oL "./$program" "$@" >"$output"
+fi
 exec "./$program" "$@"

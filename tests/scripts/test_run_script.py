@@ -14,9 +14,11 @@ import subprocess
 
 import pytest
 
-from rktest.process import Program
+from rktest import dumps
+from rktest.process import Drain, Program
 from rktest.programs import BIN_DIR, PROGRAMS, SOURCE_DIR, TIMEOUT, source_path
 from rktest.scripts import script_env
+from rktest.waiting import poll
 
 RUN = source_path("scripts", "run.sh")
 BUILD_DIR = os.path.join(os.environ.get("RASTERKIT_BUILD_DIR", BIN_DIR), "scripts-run")
@@ -44,6 +46,33 @@ def test_run_builds_and_shows_the_window(make_display, name):
     used = libraries | build_inputs(name)
     outside = unlisted_files(used)
     assert outside == {}, "used from packages that the build list does not bring"
+
+
+# The README's command, and a program named: what each prints goes to the file the one line
+# names; the terminal gets nothing of the game (molvek's dump shows the secret word).
+@pytest.mark.parametrize("args,name,game_state", [
+    ([], "molvek", dumps.RESET),
+    (["zembrix"], "zembrix", dumps.ARRAY_LINE),
+], ids=["the README's command", "zembrix"])
+def test_run_keeps_the_game_state_off_the_terminal(make_display, args, name, game_state):
+    display = make_display()
+    output = os.path.join(BUILD_DIR, name, f"{name}-output.txt")
+    if os.path.exists(output):
+        os.remove(output)
+    # The terminal is a pty, read all along: the build's lines must never fill it.
+    with Program(display, name, binary="bash", args=[RUN, *args], env=run_env(),
+                 cwd=SOURCE_DIR, use_pty=True) as prog, Drain(prog) as terminal:
+        prog.find_window(timeout=BUILD_TIMEOUT)
+        # The file is the program's from the moment it starts: its first frame is there.
+        _, came = poll(lambda: open(output, "rb").read() if os.path.exists(output) else b"",
+                       lambda text: game_state in text, TIMEOUT)
+        assert came, f"{output} holds no frames of {name}"
+    terminal = terminal.data()
+    told = [line for line in terminal.splitlines() if output.encode() in line]
+    assert told == [f"{name}'s standard output (its game state) goes to {output}".encode()]
+    assert terminal.rstrip().endswith(told[0]), terminal[-500:]
+    for text in (game_state, b"\x1b", b"Word:", b"wordlist opened"):
+        assert text not in terminal, terminal[-500:]
 
 
 def test_without_a_display_it_says_how_to_start_one():
