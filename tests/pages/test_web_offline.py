@@ -16,6 +16,7 @@ from rktest.browser import MOLVEK_WORDS, WEB_DIR, Site
 from rktest.dumps import molvek_dump
 from rktest.site import other_pages_draw, precached_files, visit_once_then_stop, wait_for_cache
 from rktest.tools import require_tools
+from rktest.waiting import poll
 
 
 def test_after_one_visit_every_page_loads_and_plays_with_the_server_stopped(browser):
@@ -65,6 +66,47 @@ def test_a_new_build_replaces_the_old_files_at_the_next_visit(browser, tmp_path)
         wait_for_cache(browser, new_cache)
         assert browser.driver.execute_async_script(cached_style) == \
             old_style + "<!-- the next build -->\n"
+
+
+# Caches of other apps of the same origin, which no build of this site may delete: one with a
+# name of its own, one that holds the site's prefix further in.
+OTHER_APPS = ["another-app-v1", "my-rasterkit-notes"]
+
+
+def test_a_new_build_keeps_the_caches_of_other_apps_of_the_origin(browser, tmp_path):
+    site_dir = str(tmp_path / "site")
+    shutil.copytree(WEB_DIR, site_dir)
+    old_cache, files = precached_files(site_dir)
+    with Site(site_dir) as site:
+        browser.get(site.url("index.html"))
+        wait_for_cache(browser, old_cache)
+        browser.driver.execute_async_script("""
+            var done = arguments[arguments.length - 1];
+            Promise.all(arguments[0].map(function (name) {
+                return caches.open(name).then(function (cache) {
+                    return cache.put("/" + name, new Response(name));
+                });
+            })).then(function () { done(); });""", OTHER_APPS)
+        with open(os.path.join(site_dir, "favicon.svg"), "a") as icon:
+            icon.write("<!-- the next build -->\n")
+        new_cache = rebuild_worker(site_dir, files)
+
+        browser.get(site.url("korvamin.html"))
+        kept = """
+            var done = arguments[arguments.length - 1];
+            caches.keys().then(function (names) {
+                return Promise.all(names.map(function (name) {
+                    return caches.match("/" + name, {cacheName: name}).then(function (r) {
+                        return r ? r.text() : null;
+                    });
+                })).then(function (texts) { done([names.sort(), texts.sort()]); });
+            });"""
+        # The new build's worker has taken over once the old cache is gone.
+        got, replaced = poll(lambda: browser.driver.execute_async_script(kept),
+                             lambda got: old_cache not in got[0], programs.TIMEOUT, 0.1)
+        assert replaced, got
+        assert got[0] == sorted([new_cache] + OTHER_APPS)
+        assert [t for t in got[1] if t] == sorted(OTHER_APPS)
 
 
 def test_the_manifest_names_the_app_and_its_icons():
