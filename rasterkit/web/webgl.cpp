@@ -443,10 +443,16 @@ static void Color3ub(GLubyte red, GLubyte green, GLubyte blue) {
     current[3] = 255;
 }
 
-// GL rounds a point size to the nearest integer of at least 1 when points are not smoothed.
+// GL rounds a point size to the nearest integer of at least 1 when points are not smoothed;
+// a size halfway between two goes to the smaller, as the desktop's rasterizer (Mesa) takes it
+// (1.5 draws one pixel, 1.6 two).
 static void PointSize(GLfloat size) {
     noteCall();
-    const int rounded = static_cast<int>(size + 0.5f);
+    const float lowered = size - 0.5f;
+    int rounded = static_cast<int>(lowered);
+    if (static_cast<float>(rounded) < lowered) {
+        rounded++;
+    }
     pointSize = rounded < 1 ? 1 : rounded;
 }
 

@@ -7,7 +7,7 @@
 // - glBegin and glEnd of GL_QUADS and GL_POINTS, and glVertex2i between them; an incomplete
 //   quad at glEnd is dropped, as GL drops it
 // - glColor3f (to the nearest byte, a half up, clamped to 0..1) and glColor3ub (kept exactly)
-// - glPointSize (rounded to the nearest whole size, at least 1)
+// - glPointSize (rounded to the nearest whole size, a half down as Mesa does, at least 1)
 // - glClear, glClearColor and gluOrtho2D
 // - the native stack's pixels: a quad fills x0..x1-1, y0..y1-1; a point of size s is the s x s
 //   square centred on its vertex, half a pixel right and up for an odd s (a size-1 point at

@@ -31,6 +31,11 @@ NATIVE_FRAMES = os.environ.get("RASTERKIT_GL_FRAMES",
 # 184, 156, 217 and 245.
 SHADES = [(4, (10, 245, 0)), (12, (43, 212, 0)), (20, (71, 184, 0)), (28, (156, 99, 0)),
           (36, (217, 38, 0)), (44, (245, 10, 0))]
+# The points of sizes between integers (vertex x, y): the edge of the square each draws, the
+# size rounded to the nearest whole one, a half down, and at least 1.
+POINT_SIZES = [((50, 46), 1), ((56, 46), 1), ((62, 46), 1), ((68, 46), 1), ((74, 46), 2),
+               ((50, 52), 2), ((56, 52), 3), ((62, 52), 3), ((68, 52), 3), ((74, 52), 4)]
+POINT_YELLOW = (255, 255, 0)
 # The console errors of gl_errors, one each: the layer's words, then the driver's (SwiftShader's
 # compiler and linker through ANGLE).
 REPORTS = [
@@ -80,6 +85,19 @@ def test_every_case_matches_the_native_stack(browser, native_shot):
     assert count == 0, examples
     for name, shot in [("native", native_shot), ("browser", got)]:
         assert [shot.getpixel((x, 33)) for x, _ in SHADES] == [c for _, c in SHADES], name
+        assert [point_edge(shot, vertex) for vertex, _ in POINT_SIZES] == \
+            [edge for _, edge in POINT_SIZES], name
+
+
+def point_edge(shot, vertex):
+    """The edge of the square of yellow pixels within 3 pixels of the vertex (x, y)."""
+    x, y = vertex
+    lit = [(px, py) for px in range(x - 3, x + 3) for py in range(y - 3, y + 3)
+           if shot.getpixel((px, py)) == POINT_YELLOW]
+    columns = {px for px, _ in lit}
+    rows = {py for _, py in lit}
+    assert len(lit) == len(columns) * len(rows), (vertex, lit)
+    return len(columns) if len(columns) == len(rows) else (len(columns), len(rows))
 
 
 def test_a_full_buffer_and_one_primitive_more_match_the_native_stack(browser, program):

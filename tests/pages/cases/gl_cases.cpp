@@ -81,6 +81,13 @@ static void display() {
     drawPoint(2.0f, 24, 12);
     drawPoint(3.0f, 30, 12);
     drawPoint(4.0f, 38, 12);
+    // Sizes between integers, each rounded to the nearest one and a half down, as the native
+    // stack does, and below 1 to 1: 0.4, 0.5, 1.4 and 1.5 draw one pixel, 1.6 and 2.5 two,
+    // 2.6, 3.4 and 3.5 three, 4.5 four.
+    const float sizes[] = {0.4f, 0.5f, 1.4f, 1.5f, 1.6f, 2.5f, 2.6f, 3.4f, 3.5f, 4.5f};
+    for (int i = 0; i < 10; i++) {
+        drawPoint(sizes[i], 50 + 6 * (i % 5), 46 + 6 * (i / 5));
+    }
     // A row of points as an image draws them: colours change along the row.
     for (int x = 0; x < 24; x++) {
         glColor3ub(static_cast<GLubyte>(x / 3 * 30), 100, static_cast<GLubyte>(x % 2 * 200));
