@@ -9,6 +9,7 @@ from selenium.webdriver.common.by import By
 from rktest.browser import MOLVEK_WORDS
 from rktest.colours import BLACK, HALF_GREY, WHITE, YELLOW
 from rktest.dumps import molvek_dump as dump
+from rktest.programs import PROGRAMS, TIMEOUT
 from rktest.waiting import poll
 
 CLOCK, WORD, LINE = MOLVEK_WORDS[0]
@@ -243,3 +244,124 @@ def test_on_every_cold_load_a_tap_reaches_the_program_once_and_never_glut(site, 
         assert browser.script("return window.rkTouchCancels") == [], f"load {load}"
     messages += [entry["message"] for entry in browser.console_entries()]
     assert not [m for m in messages if "preventDefault" in m or "passive" in m], messages
+
+
+# Records every context menu the page is asked for, after the page's own listeners: where it
+# was asked for and whether a listener kept the browser's menu from opening.
+WATCH_MENUS = """
+    window.rkMenus = [];
+    addEventListener("contextmenu", function (event) {
+        rkMenus.push([event.target.closest("[id]").id, event.defaultPrevented]);
+    });"""
+
+
+def right_click(browser, x, y):
+    """The mouse moved to (x, y) in CSS pixels, its right button pressed and released."""
+    for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+        browser.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
+            "type": kind, "x": x, "y": y, "button": "none" if kind == "mouseMoved" else "right",
+            "buttons": 2 if kind == "mousePressed" else 0, "clickCount": 1})
+
+
+def long_press(browser, x, y):
+    """The context menu request of a finger held at (x, y) in CSS pixels, as a phone's browser
+    sends it once it has taken the touch as a long press: a touch's contextmenu pointer event
+    at the element under the finger. (The touches that the DevTools protocol sends reach the
+    page without the browser's gesture recognition, which would make it.)"""
+    browser.script("""
+        var target = document.elementFromPoint(arguments[0], arguments[1]);
+        target.dispatchEvent(new PointerEvent("contextmenu", {bubbles: true, cancelable: true,
+            composed: true, pointerType: "touch", isPrimary: true, clientX: arguments[0],
+            clientY: arguments[1]}));""", x, y)
+
+
+def page_point(browser, element_id):
+    """The middle of the element's first line of text, or of the element, in CSS pixels."""
+    return browser.script("""
+        var r = document.getElementById(arguments[0]).getBoundingClientRect();
+        return [r.left + Math.min(r.width / 2, 20), r.top + Math.min(r.height / 2, 8)];""",
+                          element_id)
+
+
+@pytest.mark.parametrize("press", [right_click, long_press], ids=["right click", "long press"])
+@pytest.mark.parametrize("page", sorted(PROGRAMS))
+def test_no_press_on_the_canvas_opens_the_browsers_menu_over_the_game(site, browser, press,
+                                                                      page):
+    browser.phone() if press is long_press else browser.emulate(1000, 1400)
+    browser.add_script(WATCH_MENUS)
+    browser.fix_clock(CLOCK)
+    browser.open(site.url(page + ".html"))
+    left, top, width, height = browser.box()
+    press(browser, left + width / 2, top + height / 2)
+    # Beside the game, the instructions keep the browser's menu (to copy their text, say).
+    press(browser, *page_point(browser, "help"))
+    _, came = poll(lambda: browser.script("return window.rkMenus"), lambda m: len(m) >= 2,
+                   TIMEOUT)
+    assert browser.script("return window.rkMenus") == [["canvas", True], ["help", False]]
+
+
+# Where a finger lands on the edges between two touch targets, in window pixels, and the key it
+# gives (None: none): half a pixel each side of every edge between two keys of a row of
+# molvek's keyboard, of the left and right ends of each row (the last key of each), of the
+# rows' tops and bottoms and of the canvas's bottom, which cuts the last row.
+def molvek_edges():
+    cases = []
+    for top, letters in KEY_ROWS:
+        middle = top + KEY_EDGE / 2
+        cases.append(((0.5, middle), letters[0]))
+        for k in range(1, len(letters)):
+            cases.append(((KEY_EDGE * k - 0.5, middle), letters[k - 1]))
+            cases.append(((KEY_EDGE * k + 0.5, middle), letters[k]))
+        cases.append(((KEY_EDGE * len(letters) - 0.5, middle), letters[-1]))
+        cases.append(((KEY_EDGE * len(letters) + 0.5, middle), None))
+    for (upper, above), (lower, below) in zip(KEY_ROWS, KEY_ROWS[1:]):
+        cases.append(((18, lower - 0.5), above[0]))
+        cases.append(((18, lower + 0.5), below[0]))
+    cases += [((18, 499.5), None), ((18, 500.5), "q"), ((18, 599.5), "z")]
+    return cases
+
+
+# What the page hands the program's key layer, recorded (in the order it comes) beside it.
+RECORD_KEYS = """
+    window.rkKeys = [];
+    ["rasterkitKeyDown", "rasterkitKeyUp"].forEach(function (name) {
+        var pass = Module[name];
+        Module[name] = function (code) { rkKeys.push([name.slice(12), code]); pass(code); };
+    });"""
+
+
+def test_a_tap_on_the_edge_between_two_keys_gives_the_key_it_lands_on(site, browser):
+    phone(browser, site, "molvek.html")
+    browser.script(RECORD_KEYS)
+    for (x, y), letter in molvek_edges():
+        browser.script("rkKeys = []")
+        browser.tap_at(*on_page(browser, x, y))
+        want = [] if letter is None else [["Down", ord(letter)], ["Up", ord(letter)]]
+        assert browser.script("return rkKeys") == want, (x, y)
+    # The program took the first five as a player's taps.
+    typed = "".join(letter for _, letter in molvek_edges() if letter)[:5]
+    browser.wait_terminal(dump(1, [], WORD, typed, LINE, 5))
+    no_touch_messages(browser)
+
+
+# zembrix's hold: a finger on any of the canvas's edge pixels holds z. (Just outside, the
+# browser's touch adjustment may still give the touch to the canvas, as a phone does.)
+HOLD_EDGES = [((0.5, 300), True), ((799.5, 300), True), ((400, 0.5), True),
+              ((400, 599.5), True), ((0.5, 0.5), True), ((799.5, 599.5), True)]
+
+
+def test_a_finger_on_the_edge_of_the_held_canvas_holds_its_key(site, browser):
+    phone(browser, site, "zembrix.html")
+    browser.script(RECORD_KEYS)
+    for (x, y), holds in HOLD_EDGES:
+        browser.script("rkKeys = []")
+        browser.tap_at(*on_page_of(browser, 800, 600, x, y))
+        want = [["Down", ord("z")], ["Up", ord("z")]] if holds else []
+        assert browser.script("return rkKeys") == want, (x, y)
+    no_touch_messages(browser)
+
+
+def on_page_of(browser, width, height, x, y):
+    """Window pixel (x, y) of a width x height canvas as a point of the viewport."""
+    left, top, shown_width, shown_height = browser.box()
+    return left + x * shown_width / width, top + y * shown_height / height
