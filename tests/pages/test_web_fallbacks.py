@@ -64,3 +64,58 @@ def test_without_javascript_the_page_says_the_program_needs_it(site, browser, pa
     browser.disable_scripts()
     browser.get(site.url(page))
     assert_says_only(browser, page, "JavaScript", ["turn JavaScript on"])
+
+
+# Phones' screens in CSS pixels, upright and turned sideways: the narrowest a page must fit.
+PHONE_SCREENS = [(w, h) for w, h in [(320, 568), (360, 740), (390, 844)]] + \
+    [(h, w) for w, h in [(320, 568), (360, 740), (390, 844)]]
+
+# What a page shows, laid out: the widest right edge of its shown elements, the page's scroll
+# width and the boxes (left, top, right) of its message and its instructions, where it has them.
+LAID_OUT = """
+    var right = 0;
+    Array.prototype.forEach.call(document.querySelectorAll("body *"), function (e) {
+        var r = e.getBoundingClientRect();
+        if (r.width > 0 && r.height > 0) right = Math.max(right, r.right);
+    });
+    function box(selector) {
+        var shown = Array.prototype.filter.call(document.querySelectorAll(selector),
+            function (e) { return e.getClientRects().length > 0; });
+        if (!shown.length) return null;
+        var r = shown[0].getBoundingClientRect();
+        return [r.left, r.top, r.right];
+    }
+    return {right: right, scroll: document.documentElement.scrollWidth,
+            width: document.documentElement.clientWidth,
+            message: box(".needs-webgl, .needs"), help: box("#help, main > p")};"""
+
+
+def assert_fits(browser, width, height, page):
+    laid = browser.script(LAID_OUT)
+    assert laid["width"] == width, laid
+    assert laid["scroll"] <= width, f"{page} scrolls sideways at {width} x {height}: {laid}"
+    assert laid["right"] <= width, f"{page} is cut at the right at {width} x {height}: {laid}"
+    for part in ("message", "help") if page != "index.html" else ("help",):
+        assert laid[part], (part, laid)
+        left, top, right = laid[part]
+        assert 0 <= left and right <= width and top < height, (part, laid)
+
+
+@pytest.mark.parametrize("width, height", PHONE_SCREENS,
+                         ids=[f"{w}x{h}" for w, h in PHONE_SCREENS])
+def test_without_webgl_every_page_fits_a_phones_screen(site, without_webgl, width, height):
+    for page in PAGES + ["index.html"]:
+        without_webgl.reset()
+        without_webgl.emulate(width, height, mobile=True, touch=True, scale=3)
+        without_webgl.get(site.url(page))
+        assert_fits(without_webgl, width, height, page)
+
+
+@pytest.mark.parametrize("width, height", PHONE_SCREENS,
+                         ids=[f"{w}x{h}" for w, h in PHONE_SCREENS])
+def test_without_javascript_every_page_fits_a_phones_screen(site, browser, width, height):
+    browser.disable_scripts()
+    browser.emulate(width, height, mobile=True, touch=True, scale=3)
+    for page in PAGES + ["index.html"]:
+        browser.get(site.url(page))
+        assert_fits(browser, width, height, page)
