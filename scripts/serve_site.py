@@ -13,10 +13,14 @@ written for:
 
     /usr/bin/python3 scripts/serve_site.py [--bind 127.0.0.1] [--port 8000] DIRECTORY
 
+Once it listens it prints where, in one line; when the port is taken it says so and ends with
+status TAKEN.
+
 scripts/web.sh serves build/web/ with it, and the browser tests (rktest.browser.Site) their
 site.
 """
 import argparse
+import errno
 import functools
 import http.server
 import os
@@ -69,6 +73,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+# The exit status when the port is taken.
+TAKEN = 3
+
+
 class Server(http.server.ThreadingHTTPServer):
     """A threading HTTP server that lets a browser drop a connection (a page left while its
     files come) without a report."""
@@ -91,7 +99,18 @@ def main(argv):
     parser.add_argument("--port", type=int, default=8000)
     parser.add_argument("directory")
     args = parser.parse_args(argv)
-    with server(os.path.abspath(args.directory), args.bind, args.port) as httpd:
+    directory = os.path.abspath(args.directory)
+    try:
+        httpd = server(directory, args.bind, args.port)
+    except OSError as error:
+        if error.errno != errno.EADDRINUSE:
+            raise
+        print(f"The port {args.port} of {args.bind} is taken: another server listens there.",
+              file=sys.stderr)
+        return TAKEN
+    with httpd:
+        print(f"Serving {directory} at http://{args.bind}:{args.port}/ (Ctrl-C stops it)",
+              flush=True)
         try:
             httpd.serve_forever()
         except KeyboardInterrupt:

@@ -30,6 +30,12 @@ cmake --build "$root/build/web-build" -j "${RASTERKIT_JOBS:-$(($(nproc) < 8 ? $(
 
 [ "$serve" = 1 ] || exit 0
 port=${PORT:-8000}
-echo "Serving $site at http://127.0.0.1:$port/ (Ctrl-C stops it)"
-# With the site's headers: its Content-Security-Policy, nosniff and no referrer.
-exec /usr/bin/python3 "$root/scripts/serve_site.py" --bind 127.0.0.1 --port "$port" "$site"
+# With the site's headers: its Content-Security-Policy, nosniff and no referrer. It prints its
+# address once it listens; a port that is taken (by an earlier web.sh, say) ends it with status
+# 3, and this says how to choose another.
+status=0
+/usr/bin/python3 "$root/scripts/serve_site.py" --bind 127.0.0.1 --port "$port" "$site" || status=$?
+if [ "$status" -eq 3 ]; then
+    echo "Choose another port with PORT, for example: PORT=$((port + 1)) bash scripts/web.sh" >&2
+fi
+exit "$status"

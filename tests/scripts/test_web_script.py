@@ -74,3 +74,21 @@ def try_fetch(url):
         return fetch(url)
     except OSError:
         return None
+
+
+def test_web_on_a_taken_port_says_so_and_how_to_choose_another():
+    require_tools("emcmake")
+    # The port is taken as a first web.sh takes it: a server listening on it.
+    with socket.socket() as taken:
+        taken.bind(("127.0.0.1", 0))
+        taken.listen()
+        port = taken.getsockname()[1]
+        env = script_env(RASTERKIT_NO_APT="1", PORT=str(port), RASTERKIT_WERROR="ON")
+        done = subprocess.run(["bash", WEB], env=env, capture_output=True, text=True,
+                              stdin=subprocess.DEVNULL, timeout=START_TIMEOUT)
+    said = done.stdout + done.stderr
+    assert done.returncode != 0, said
+    assert f"The port {port} of 127.0.0.1 is taken" in done.stderr, said
+    assert re.search(r"^Choose another port with PORT, for example: PORT=\d+ bash scripts/web.sh$",
+                     done.stderr, re.M), said
+    assert "Traceback" not in said and "Serving" not in said, said
