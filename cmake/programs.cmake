@@ -9,6 +9,7 @@
 #   rasterkit_program_read_touch(NAME KIND KEY LAYOUT) what touch does on NAME's browser page (below)
 #   rasterkit_program_libraries(NAME OUT)   what the target NAME links but the GL stack (below)
 #   rasterkit_program_icon_maker(NAME)      the icon maker gen_icon_NAME (below)
+#   rasterkit_icon_maker(NAME SOURCES ...)  an icon maker of another picture (below)
 #   rasterkit_program_window(NAME TARGET)   writes NAME's window header and puts it on TARGET's
 #                                           include path (below)
 # The icon makers are host tools (_rasterkit_add_host_tool, with the page functions).
@@ -163,27 +164,36 @@ function(rasterkit_program_libraries name out)
     set(${out} "${libraries}" PARENT_SCOPE)
 endfunction()
 
-# rasterkit_program_icon_maker(NAME) makes gen_icon_NAME in the calling directory, unless it is
-# there: tools/gen_icon.cpp built for the building machine (_rasterkit_add_host_tool) with the
-# sources of the row's icon, from the top of the tree (its icon.cpp, defining programIcon, and
-# the tables that it draws from), or, for a row without icon, with tools/default_icon.cpp. A
-# custom command runs it as gen_icon_NAME NAME OUT.png [SIZE [GROUND]] and depends on it.
-function(rasterkit_program_icon_maker name)
+# rasterkit_icon_maker(NAME SOURCES source... [DEPENDS file...]) makes gen_icon_NAME in the
+# calling directory, unless it is there: tools/gen_icon.cpp built for the building machine
+# (_rasterkit_add_host_tool) with the sources, from the top of the tree, of the picture (one
+# that defines programIcon, and the tables that it draws from), depending on the files of
+# DEPENDS too (where its tables are declared). A custom command runs it as
+# gen_icon_NAME NAME OUT.png [SIZE [GROUND]] and depends on it.
+function(rasterkit_icon_maker name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;DEPENDS")
     if(TARGET gen_icon_${name})
         return()
     endif()
+    list(TRANSFORM arg_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/)
+    _rasterkit_add_host_tool(gen_icon_${name} PNG
+        SOURCES ${PROJECT_SOURCE_DIR}/tools/gen_icon.cpp
+            ${PROJECT_SOURCE_DIR}/rasterkit/page/icon_picture.cpp ${arg_SOURCES}
+        INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR}
+        DEFINITIONS ICON_PROGRAM=${name}
+        DEPENDS ${PROJECT_SOURCE_DIR}/tools/gen_icon.h
+            ${PROJECT_SOURCE_DIR}/rasterkit/page/icon_picture.h ${arg_DEPENDS})
+endfunction()
+
+# rasterkit_program_icon_maker(NAME) makes gen_icon_NAME (rasterkit_icon_maker) with the
+# sources of the row's icon (its icon.cpp and the tables that it draws from), or, for a row
+# without icon, with tools/default_icon.cpp.
+function(rasterkit_program_icon_maker name)
     rasterkit_program_list(${name} icon sources)
     if(NOT sources)
         set(sources tools/default_icon.cpp)
     endif()
-    list(TRANSFORM sources PREPEND ${PROJECT_SOURCE_DIR}/)
     # The tool depends on the program's headers too, where its tables are declared.
     file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/programs/${name}/*.h)
-    _rasterkit_add_host_tool(gen_icon_${name} PNG
-        SOURCES ${PROJECT_SOURCE_DIR}/tools/gen_icon.cpp
-            ${PROJECT_SOURCE_DIR}/rasterkit/page/icon_picture.cpp ${sources}
-        INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR}
-        DEFINITIONS ICON_PROGRAM=${name}
-        DEPENDS ${PROJECT_SOURCE_DIR}/tools/gen_icon.h
-            ${PROJECT_SOURCE_DIR}/rasterkit/page/icon_picture.h ${headers})
+    rasterkit_icon_maker(${name} SOURCES ${sources} DEPENDS ${headers})
 endfunction()

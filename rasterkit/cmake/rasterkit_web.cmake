@@ -278,16 +278,21 @@ function(_rasterkit_web_page_file function option file dir target out)
     set(${out} ${name} PARENT_SCOPE)
 endfunction()
 
-# The HTML for the head of every page of an app: the theme colour, the manifest and its icon,
-# and the service worker's registration once the page has loaded (so that its precaching does
-# not compete with the program's first frame).
+# The HTML for the head of every page of an app: the theme colour, the manifest, and the
+# service worker's registration once the page has loaded (so that its precaching does not
+# compete with the program's first frame). Each page names its own touch icon
+# (_rasterkit_web_touch_icon).
 function(_rasterkit_web_app_head out)
     get_property(background GLOBAL PROPERTY RASTERKIT_WEB_BACKGROUND)
     set(${out} "<meta name=\"theme-color\" content=\"${background}\">
 <link rel=\"manifest\" href=\"site.webmanifest\">
-<link rel=\"apple-touch-icon\" href=\"icon-192.png\">
 <script>if (\"serviceWorker\" in navigator) addEventListener(\"load\", function () { navigator.serviceWorker.register(\"sw.js\"); });</script>"
         PARENT_SCOPE)
+endfunction()
+
+# The HTML that names png as the icon a phone's home screen shows for the page.
+function(_rasterkit_web_touch_icon out png)
+    set(${out} "<link rel=\"apple-touch-icon\" href=\"${png}\">" PARENT_SCOPE)
 endfunction()
 
 # rasterkit_add_web_app(DIRECTORY dir NAME name START page ICON png FILES file...
@@ -483,7 +488,8 @@ function(rasterkit_add_web_page)
     set(pageHead "${pageHEAD}")
     if(arg_APP_ICON)
         _rasterkit_web_app_head(appHead)
-        string(PREPEND pageHead "${appHead}\n")
+        _rasterkit_web_touch_icon(touchIcon icon-192.png)
+        string(PREPEND pageHead "${appHead}\n${touchIcon}\n")
     endif()
     set(pageIcon "<link rel=\"icon\" href=\"favicon.svg\" type=\"image/svg+xml\">")
     set(iconName)

@@ -1,8 +1,9 @@
 """The site's icons: every icon the web app manifest names is a PNG of its stated size, the
-ones for any use molvek's desktop icon in square blocks, the maskable ones opaque with the
-picture inside the circle that every mask leaves visible; each program's page has its own
-program's desktop icon as its favicon, which the browser loads; and the service worker keeps
-them all for offline use."""
+ones for any use the toolkit's own icon (the app is all the programs) in square blocks, the
+maskable ones opaque with the picture inside the circle that every mask leaves visible; each
+program's page has its own program's desktop icon as its favicon, which the browser loads, and
+as its touch icon, and the index the toolkit's; and the service worker keeps them all for
+offline use."""
 import html.parser
 import json
 import math
@@ -16,6 +17,7 @@ from rktest.browser import WEB_DIR
 from rktest.images import differences
 from rktest.programs import PROGRAMS
 from rktest.site import precached_files
+from rktest.tables import cpp_table
 
 # The maskable safe zone: the circle about the middle whose diameter is 80 % of the edge.
 SAFE_DIAMETER = 0.8
@@ -55,14 +57,39 @@ def test_every_icon_the_manifest_names_is_a_png_of_its_stated_size():
         assert image.size == (width, height), icon
 
 
+# The toolkit's icon, the app's (all the programs together): a blue tile inset by one
+# see-through pixel in 64, with R and K of the toolkit font in 4-pixel cells, white, their
+# glyphs' left edges at x 6 and 32, their top at y 18.
+TOOLKIT_BLUE = (51, 102, 204, 255)
+TOOLKIT_LETTERS = [("uR", 6), ("uK", 32)]
+
+
+def toolkit_icon():
+    """The toolkit's icon at its own edge, 64 pixels."""
+    icon = Image.new("RGBA", (64, 64), (0, 0, 0, 0))
+    icon.paste(TOOLKIT_BLUE, (1, 1, 63, 63))
+    for glyph, left in TOOLKIT_LETTERS:
+        cells = cpp_table("rasterkit/font_tables.cpp", glyph)
+        for cell, lit in enumerate(cells):
+            if lit == 1:
+                x, y = left + cell % 7 * 4, 18 + cell // 7 * 4
+                icon.paste((255, 255, 255, 255), (x, y, x + 4, y + 4))
+    return icon
+
+
 @pytest.mark.parametrize("size", [192, 512])
-def test_any_icon_is_molveks_desktop_icon_in_square_blocks(size):
+def test_any_icon_is_the_toolkits_own_in_square_blocks(size):
     src, = [i["src"] for i in manifest()["icons"]
             if i["purpose"] == "any" and i["sizes"] == f"{size}x{size}"]
     _, drawn = built_png(src)
-    expected = desktop_icon("molvek", 64).resize((size, size), Image.NEAREST)
+    expected = toolkit_icon().resize((size, size), Image.NEAREST)
     found = differences(drawn, expected)
     assert found.count == 0, found
+    # Not one program's icon.
+    for program in PROGRAMS:
+        edge = PROGRAMS[program].icon_size
+        theirs = desktop_icon(program, edge).resize((size, size), Image.NEAREST)
+        assert differences(drawn, theirs).count > size * size // 4, program
 
 
 @pytest.mark.parametrize("size", [192, 512])
@@ -92,15 +119,15 @@ def test_maskable_icon_is_opaque_with_its_picture_inside_the_safe_zone(size):
     assert outside == [], f"{len(outside)} pixels of the picture outside the safe zone: " \
         f"{outside[:5]}"
     # The picture is there, in the middle half of the edge each way, and nearly fills it
-    # (molvek's tile leaves a see-through border of 1 pixel in 64).
+    # (the toolkit's tile leaves a see-through border of 1 pixel in 64).
     xs, ys = [x for x, _ in picture], [y for _, y in picture]
     for low, high in ((min(xs), max(xs) + 1), (min(ys), max(ys) + 1)):
         assert size // 4 <= low and high <= size * 3 // 4, (low, high)
         assert high - low >= size * 0.95 / 2, (low, high)
     if size == 512:
-        # There it is molvek's 256-pixel desktop icon on the ground, pixel for pixel.
+        # There it is the toolkit's icon at 256 pixels on the ground, pixel for pixel.
         inner = Image.new("RGBA", (256, 256), ground)
-        inner.alpha_composite(desktop_icon("molvek", 256))
+        inner.alpha_composite(toolkit_icon().resize((256, 256), Image.NEAREST))
         found = differences(drawn.crop((128, 128, 384, 384)), inner)
         assert found.count == 0, found
 
@@ -135,6 +162,45 @@ def test_each_program_page_has_its_programs_own_icon_as_its_favicon(program):
     assert found.count == 0, f"{program}'s favicon: {found}"
 
 
+class TouchIconLinks(html.parser.HTMLParser):
+    """The hrefs of the <link rel="apple-touch-icon"> elements of a page."""
+
+    def __init__(self):
+        super().__init__()
+        self.links = []
+
+    def handle_starttag(self, tag, attrs):
+        attrs = dict(attrs)
+        if tag == "link" and "apple-touch-icon" in (attrs.get("rel") or "").split():
+            self.links.append(attrs.get("href"))
+
+
+def touch_icons(page):
+    parser = TouchIconLinks()
+    with open(os.path.join(WEB_DIR, page)) as f:
+        parser.feed(f.read())
+    return parser.links
+
+
+# What a phone's home screen shows for each page: a program's page its program's own icon, the
+# index the app's, the toolkit's; each 192 pixels, in square blocks of the icon's own edge.
+TOUCH_ICONS = [(f"{program}.html", program) for program in PROGRAMS] + [("index.html", None)]
+
+
+@pytest.mark.parametrize("page, program", TOUCH_ICONS, ids=[p for p, _ in TOUCH_ICONS])
+def test_each_page_names_its_own_touch_icon(page, program):
+    links = touch_icons(page)
+    assert len(links) == 1, links
+    _, drawn = built_png(links[0])
+    if program:
+        edge = PROGRAMS[program].icon_size
+        expected = desktop_icon(program, edge).resize((192, 192), Image.NEAREST)
+    else:
+        expected = toolkit_icon().resize((192, 192), Image.NEAREST)
+    found = differences(drawn, expected)
+    assert found.count == 0, f"{page}'s touch icon {links[0]}: {found}"
+
+
 def test_the_index_keeps_the_sites_own_favicon():
     assert [(link["href"], link.get("type")) for link in page_icons("index.html")] == [
         ("favicon.svg", "image/svg+xml")]
@@ -160,4 +226,6 @@ def test_the_service_worker_keeps_every_icon():
     icons = [icon["src"] for icon in manifest()["icons"]]
     favicons = [link["href"] for program in PROGRAMS
                 for link in page_icons(f"{program}.html")]
-    assert [name for name in icons + favicons + ["favicon.svg"] if name not in files] == []
+    touch = [href for page, _ in TOUCH_ICONS for href in touch_icons(page)]
+    assert [name for name in icons + favicons + touch + ["favicon.svg"]
+            if name not in files] == []
