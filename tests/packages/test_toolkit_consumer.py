@@ -164,6 +164,19 @@ def test_the_one_header_declares_every_public_name(toolkit_prefix, tmp_path):
     assert done.returncode == 0, done.stderr
 
 
+def test_the_one_header_reaches_every_installed_header(toolkit_prefix, tmp_path):
+    source = tmp_path / "one.cpp"
+    source.write_text("#include <rasterkit/rasterkit.h>\n")
+    include = os.path.join(toolkit_prefix, "include")
+    done = subprocess.run([ps.CXX, "-std=c++17", "-M", "-I", include, str(source)],
+                          capture_output=True, text=True, timeout=120)
+    assert done.returncode == 0, done.stderr
+    read = {os.path.relpath(os.path.realpath(path), os.path.realpath(include))
+            for path in done.stdout.replace("\\\n", " ").split()[1:]
+            if os.path.realpath(path).startswith(os.path.realpath(include) + os.sep)}
+    assert read == set(ps.TOOLKIT["headers"]), read ^ set(ps.TOOLKIT["headers"])
+
+
 def moved_flags(toolkit_prefix, moved):
     """pkg-config's --cflags and --libs for a copy of the installed prefix at moved."""
     require_tools("pkg-config")
