@@ -15,11 +15,5 @@ constexpr int defaultGrey = 128;    // its colour's red, green and blue
 
 // The plain tile.
 Picture programIcon() {
-    Picture picture = blankPicture(defaultIconSize, defaultIconSize);
-    for (int y = 1; y < defaultIconSize - 1; y++) {
-        for (int x = 1; x < defaultIconSize - 1; x++) {
-            setPixel(picture, x, y, defaultGrey, defaultGrey, defaultGrey);
-        }
-    }
-    return picture;
+    return tilePicture(defaultIconSize, defaultGrey, defaultGrey, defaultGrey);
 }

@@ -51,6 +51,36 @@ Picture pictureOfImage(const int* image, int width, int height) {
     return picture;
 }
 
+// A square tile of edge pixels in (r, g, b), inset by one transparent pixel all round.
+Picture tilePicture(int edge, int r, int g, int b) {
+    Picture picture = blankPicture(edge, edge);
+    for (int y = 1; y < edge - 1; y++) {
+        for (int x = 1; x < edge - 1; x++) {
+            setPixel(picture, x, y, r, g, b);
+        }
+    }
+    return picture;
+}
+
+// Draws the lit cells (exactly 1) of the 7 x 7 glyph as cell x cell squares of (r, g, b), its
+// top-left corner at (left, top).
+void drawGlyph(Picture& picture, const int* glyph, int left, int top, int cell, int r, int g,
+               int b) {
+    constexpr int glyphCells = 7;
+    for (int row = 0; row < glyphCells; row++) {
+        for (int column = 0; column < glyphCells; column++) {
+            if (glyph[row * glyphCells + column] != 1) {
+                continue;
+            }
+            for (int dy = 0; dy < cell; dy++) {
+                for (int dx = 0; dx < cell; dx++) {
+                    setPixel(picture, left + column * cell + dx, top + row * cell + dy, r, g, b);
+                }
+            }
+        }
+    }
+}
+
 // Writes the table of program's window icon to path as C++ source: the pictures at
 // windowIconSizes in the layout of _NET_WM_ICON, a picture's width and height, then its pixels
 // as 0xAARRGGBB, row by row; false when the file cannot be written whole.

@@ -23,25 +23,9 @@ constexpr std::uint8_t glyphInk[3] = {1, 1, 1};
 // A placed-green tile inset by one transparent pixel, as on the board, with the letter M of
 // the letter font centred on it in 8-pixel cells.
 Picture programIcon() {
-    Picture picture = blankPicture(tileIconSize, tileIconSize);
-    for (int y = 1; y < tileIconSize - 1; y++) {
-        for (int x = 1; x < tileIconSize - 1; x++) {
-            setPixel(picture, x, y, placedGreen[0], placedGreen[1], placedGreen[2]);
-        }
-    }
+    Picture picture = tilePicture(tileIconSize, placedGreen[0], placedGreen[1], placedGreen[2]);
     int origin = (tileIconSize - glyphCells * glyphCell) / 2;
-    for (int row = 0; row < glyphCells; row++) {
-        for (int column = 0; column < glyphCells; column++) {
-            if (molvek::letterFont::m[row * glyphCells + column] != 1) {
-                continue;
-            }
-            for (int dy = 0; dy < glyphCell; dy++) {
-                for (int dx = 0; dx < glyphCell; dx++) {
-                    setPixel(picture, origin + column * glyphCell + dx,
-                             origin + row * glyphCell + dy, glyphInk[0], glyphInk[1], glyphInk[2]);
-                }
-            }
-        }
-    }
+    drawGlyph(picture, molvek::letterFont::m, origin, origin, glyphCell, glyphInk[0], glyphInk[1],
+              glyphInk[2]);
     return picture;
 }

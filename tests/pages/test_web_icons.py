@@ -133,20 +133,21 @@ def test_maskable_icon_is_opaque_with_its_picture_inside_the_safe_zone(size):
 
 
 class IconLinks(html.parser.HTMLParser):
-    """The <link rel="icon"> elements of a page, as their attributes."""
+    """The <link> elements of a page whose rel holds `rel`, as their attributes."""
 
-    def __init__(self):
+    def __init__(self, rel):
         super().__init__()
+        self.rel = rel
         self.links = []
 
     def handle_starttag(self, tag, attrs):
         attrs = dict(attrs)
-        if tag == "link" and "icon" in (attrs.get("rel") or "").split():
+        if tag == "link" and self.rel in (attrs.get("rel") or "").split():
             self.links.append(attrs)
 
 
-def page_icons(page):
-    parser = IconLinks()
+def page_icons(page, rel="icon"):
+    parser = IconLinks(rel)
     with open(os.path.join(WEB_DIR, page)) as f:
         parser.feed(f.read())
     return parser.links
@@ -162,24 +163,9 @@ def test_each_program_page_has_its_programs_own_icon_as_its_favicon(program):
     assert found.count == 0, f"{program}'s favicon: {found}"
 
 
-class TouchIconLinks(html.parser.HTMLParser):
-    """The hrefs of the <link rel="apple-touch-icon"> elements of a page."""
-
-    def __init__(self):
-        super().__init__()
-        self.links = []
-
-    def handle_starttag(self, tag, attrs):
-        attrs = dict(attrs)
-        if tag == "link" and "apple-touch-icon" in (attrs.get("rel") or "").split():
-            self.links.append(attrs.get("href"))
-
-
 def touch_icons(page):
-    parser = TouchIconLinks()
-    with open(os.path.join(WEB_DIR, page)) as f:
-        parser.feed(f.read())
-    return parser.links
+    """The hrefs of the page's touch icons (rel apple-touch-icon)."""
+    return [link.get("href") for link in page_icons(page, "apple-touch-icon")]
 
 
 # What a phone's home screen shows for each page: a program's page its program's own icon, the
