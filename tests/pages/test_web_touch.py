@@ -257,10 +257,7 @@ WATCH_MENUS = """
 
 def right_click(browser, x, y):
     """The mouse moved to (x, y) in CSS pixels, its right button pressed and released."""
-    for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
-        browser.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
-            "type": kind, "x": x, "y": y, "button": "none" if kind == "mouseMoved" else "right",
-            "buttons": 2 if kind == "mousePressed" else 0, "clickCount": 1})
+    browser.click_at(x, y, button="right")
 
 
 def long_press(browser, x, y):

@@ -177,6 +177,10 @@ STEPPED_FRAMES = """(function () {
 })();"""
 
 
+# The DevTools protocol's bit of each mouse button in an event's buttons.
+MOUSE_BUTTONS = {"left": 1, "right": 2}
+
+
 def clock_script(seconds, per_load=0):
     """A page script that makes Date report `seconds` since the epoch, frozen: run before the
     page's own scripts (Browser.fix_clock, and the Firefox driver of tools/npm). With
@@ -589,12 +593,14 @@ class Browser(Driven):
             return [r.left + r.width / 2, r.top + r.height / 2];""", key)
         self.tap_at(*box)
 
-    def click_at(self, x, y):
-        """The mouse moved to (x, y) in CSS pixels, its left button pressed and released."""
+    def click_at(self, x, y, button="left"):
+        """The mouse moved to (x, y) in CSS pixels, its button ("left" or "right") pressed and
+        released."""
         for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
             self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
-                "type": kind, "x": x, "y": y, "button": "none" if kind == "mouseMoved" else "left",
-                "buttons": 1 if kind == "mousePressed" else 0, "clickCount": 1})
+                "type": kind, "x": x, "y": y, "button": "none" if kind == "mouseMoved" else button,
+                "buttons": MOUSE_BUTTONS[button] if kind == "mousePressed" else 0,
+                "clickCount": 1})
 
     def console_entries(self):
         """The console's entries of every level since the browser started."""
