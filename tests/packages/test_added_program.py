@@ -231,7 +231,10 @@ def test_the_site_has_its_page_its_section_and_its_files(site):
     # Without a screenshot, no picture.
     assert "<img" not in section
     _, files = precached_files(site)
-    own = [f"{NAME}.html", f"{NAME}.js", f"{NAME}.wasm", f"{NAME}-icon-32.png"]
+    # Its page names its own icon as its touch icon.
+    assert f'<link rel="apple-touch-icon" href="{NAME}-icon-192.png">' in page
+    own = [f"{NAME}.html", f"{NAME}.js", f"{NAME}.wasm", f"{NAME}-icon-32.png",
+           f"{NAME}-icon-192.png"]
     assert set(own) <= set(files)
     assert not [name for name in files if name.startswith(NAME) and name not in own]
     assert set(own) <= set(os.listdir(site))
