@@ -34,6 +34,9 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 bash "$tree/scripts/deps.sh" release
+# make_root
+# shellcheck source=scripts/in-root.sh
+source "$tree/scripts/in-root.sh"
 commit=$(git -C "$tree" rev-parse --verify -q HEAD) || {
     echo "test-release.sh puts the committed tree into the root: $tree is no git checkout." >&2
     exit 1
@@ -41,6 +44,7 @@ commit=$(git -C "$tree" rev-parse --verify -q HEAD) || {
 
 work=${RASTERKIT_RELEASE_WORK:-/var/tmp}
 cache=${RASTERKIT_RELEASE_CACHE-/var/cache/rasterkit/test-release/$release}
+build_cache=${RASTERKIT_RELEASE_BUILD_CACHE-${XDG_CACHE_HOME:-$HOME/.cache}/rasterkit/test-release/$release}
 logdir=${RASTERKIT_RELEASE_LOGS:-$tree/build/test-release}
 log="$logdir/$release.log"
 mkdir -p "$logdir" "$work"
@@ -50,35 +54,33 @@ root=$(mktemp -d "$work/rasterkit-$release.XXXXXX")
 chmod 755 "$root"
 runner=
 
-# Every process whose root directory or working directory is inside the root. Like cleanup, it
-# runs from the trap below, which shellcheck does not follow.
+# Every process whose root directory or working directory is inside the root: one find over
+# /proc's links, not a command per process. Like cleanup, it runs from the trap below, which
+# is not followed by shellcheck.
 # shellcheck disable=SC2317
 users() {
-    local proc dir
-    for proc in /proc/[0-9]*; do
-        for dir in "$proc/root" "$proc/cwd"; do
-            dir=$(readlink "$dir" 2>/dev/null) || continue
-            if [ "$dir" = "$root" ] || [[ "$dir" == "$root/"* ]]; then
-                echo "${proc#/proc/}"
-                break
-            fi
-        done
-    done
+    # find fails for the processes that end while it looks.
+    { find /proc/[0-9]*/root /proc/[0-9]*/cwd -maxdepth 0 \
+        \( -lname "$root" -o -lname "$root/*" \) -printf '%h\n' 2>/dev/null || true; } |
+        sed 's|^/proc/||' | sort -u
 }
 
 # shellcheck disable=SC2317
 cleanup() {
     local status=$? pids
     trap - EXIT INT TERM
-    # Ending the runner ends its process namespace, and every process in it with it.
-    [ -z "$runner" ] || kill "$runner" 2>/dev/null || true
+    # Ending the runner ends its process namespace, and every process in it with it. unshare
+    # --fork ignores SIGTERM and SIGINT while its child runs: only SIGKILL ends it at once.
+    [ -z "$runner" ] || kill -KILL "$runner" 2>/dev/null || true
     [ -z "$runner" ] || wait "$runner" 2>/dev/null || true
-    for _ in 1 2 3 4 5; do
+    # What is left (a process of mmdebstrap's, say) is killed, until none is left: a killed
+    # process leaves the root once the kernel has torn it down, a moment later.
+    for _ in $(seq 100); do
         pids=$(users)
         [ -n "$pids" ] || break
         # shellcheck disable=SC2086 # a list of process ids
         kill -KILL $pids 2>/dev/null || true
-        sleep 1
+        sleep 0.05
     done
     # The runs' mounts went with their namespace; what is left (of mmdebstrap's, say) goes here,
     # the deepest first.
@@ -97,8 +99,18 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
+if [ -n "$cache" ]; then
+    mkdir -p "$cache/partial"
+    # One run at a time uses a cache: apt in a second one would find the archive locked.
+    exec 9>"$cache/.lock"
+    if ! flock -n 9; then
+        echo "Waiting for the other run that uses $cache"
+        flock 9
+    fi
+fi
+
 echo "Making a bare $release root in $root (mmdebstrap, minbase)"
-mmdebstrap --variant=minbase --mode=root "$release" "$root" >>"$log" 2>&1
+make_root "$release" "$root" "$cache" >>"$log" 2>&1
 echo "Made in $SECONDS s"
 
 echo "Putting the committed tree (${commit:0:12}) into it"
@@ -119,24 +131,27 @@ if [ -f "${NODE_EXTRA_CA_CERTS:-}" ]; then
     cp "$NODE_EXTRA_CA_CERTS" "$root/usr/local/share/node-extra-ca-certs.pem"
     environment+=(NODE_EXTRA_CA_CERTS=/usr/local/share/node-extra-ca-certs.pem)
 fi
-for name in CI RASTERKIT_FUZZ_SECONDS; do
+# What the test command and the suite take from their caller, passed on when set: CI (a
+# missing tool fails), the fuzz run's length, the end-to-end tests' deadline, the key storms'
+# length, seed and number of events, the build jobs of web.sh and package.sh, and the packages'
+# time. What names a path or a program of this machine is not: the root has its own.
+for name in CI RASTERKIT_FUZZ_SECONDS RASTERKIT_E2E_TIMEOUT RASTERKIT_STORM_SECONDS \
+    RASTERKIT_STORM_SEED RASTERKIT_STORM_MAX_EVENTS RASTERKIT_JOBS SOURCE_DATE_EPOCH; do
     [ -z "${!name:-}" ] || environment+=("$name=${!name}")
 done
-if [ -n "$cache" ]; then
-    mkdir -p "$cache/partial"
-    # One run at a time uses a cache: apt in a second one would find the archive locked.
-    exec 9>"$cache/.lock"
-    if ! flock -n 9; then
-        echo "Waiting for the other run that uses $cache"
-        flock 9
-    fi
+# The release's compiler cache and npm tools, kept from one run to the next as a machine keeps
+# its user's cache: the root's /root/.cache/rasterkit.
+binds=()
+if [ -n "$build_cache" ]; then
+    mkdir -p "$build_cache"
+    binds=(--bind "$build_cache:/root/.cache/rasterkit")
 fi
 
 echo "Running bash scripts/test.sh in it (output in $log)"
 started=$SECONDS
 # In new process and mount namespaces, whose mounts scripts/in-root.sh sets up.
 unshare --pid --fork --kill-child --mount --propagation private --mount-proc="$root/proc" \
-    /bin/bash "$tree/scripts/in-root.sh" "$root" "$cache" "bash scripts/test.sh" \
+    /bin/bash "$tree/scripts/in-root.sh" "${binds[@]}" "$root" "$cache" "bash scripts/test.sh" \
     "${environment[@]}" >>"$log" 2>&1 </dev/null &
 runner=$!
 status=0

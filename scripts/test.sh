@@ -3,11 +3,24 @@
 # end-to-end tests in the dev build (with the valgrind memcheck runs), a bounded libFuzzer run
 # of the word-list reader, and the whole suite again in the sanitizer build (ASan and UBSan).
 # RASTERKIT_FUZZ_SECONDS sets the length of the fuzz run (default 60; 0 skips it).
+# Every CMake build it configures, the tests' own builds too, compiles through ccache, whose
+# cache is kept in the user's cache ($XDG_CACHE_HOME, default ~/.cache: rasterkit/ccache) from
+# one run to the next.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 bash scripts/deps.sh build test
 jobs=$(nproc)
+
+# ccache gives a stored object for the same sources, headers and flags only (it hashes them),
+# and for the same compiler, which it names here by the installed versions of the toolchain's
+# packages: Emscripten's em++ is a script, whose own file does not change with the clang it runs.
+toolchain=$({ dpkg-query -W -f='${db:Status-Status} ${Package} ${Version}\n' 'gcc*' 'g++*' \
+    'cpp*' 'binutils*' 'clang*' 'llvm*' 'lld*' 'libclang*' emscripten 2>/dev/null || true; } |
+    awk '$1 == "installed"' | sha256sum | cut -c1-16)
+export CCACHE_DIR="${XDG_CACHE_HOME:-$HOME/.cache}/rasterkit/ccache"
+export CCACHE_COMPILERCHECK="string:$toolchain"
+export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
 
 # The toolkit's tests run under UBSan in the sanitizer build below: the dev build's UBSan copy of
 # them would only run them twice.
