@@ -161,3 +161,42 @@ def test_a_failed_sanitizer_build_ends_the_fuzz_run_with_the_command(tmp_path):
         gone, ended = poll(lambda: not os.path.exists(f"/proc/{pid}")
                            or open(f"/proc/{pid}/stat").read().split()[2] == "Z", bool)
         assert ended, f"process {pid} of the fuzz run still runs"
+
+
+# dpkg-query as a stub for the toolchain's packages: GCC installed, of the version
+# STUB_GCC_VERSION, and a clang that is not installed.
+DPKG_QUERY = ('#!/bin/sh\necho "installed gcc-12 ${STUB_GCC_VERSION}"\n'
+              'echo "not-installed clang-19 ${STUB_CLANG_VERSION}"\n')
+# What a configuring step sees of the compiler cache, written to STEPS.env.
+CACHE_SEEN = ('echo "$CMAKE_C_COMPILER_LAUNCHER $CMAKE_CXX_COMPILER_LAUNCHER $CCACHE_DIR '
+              '$CCACHE_COMPILERCHECK" >> "$STEPS.env"\n')
+
+
+def cache_seen(path, **env):
+    """Runs test.sh with the stub toolchain; returns what each cmake call and the fuzz run saw
+    of the compiler cache."""
+    status, output, _ = run(path, XDG_CACHE_HOME=str(path / "xdg"), **env)
+    assert status == 0, output
+    seen = (path / "steps.env").read_text().splitlines()
+    (path / "steps.env").unlink()
+    return seen
+
+
+def test_every_build_compiles_through_ccache_for_the_installed_compilers(tmp_path):
+    scratch_tree(tmp_path, fuzz=CACHE_SEEN)
+    for tool, body in (("cmake", TOOL + CACHE_SEEN), ("dpkg-query", DPKG_QUERY)):
+        (tmp_path / "bin" / tool).write_text(body)
+        (tmp_path / "bin" / tool).chmod(0o755)
+    first = cache_seen(tmp_path, STUB_GCC_VERSION="12.2.0-14", STUB_CLANG_VERSION="19.1.7-3")
+    # The dev and sanitizer builds' configure and build steps, and the fuzz run, which
+    # configures its own, all through ccache, with its cache in the user's cache.
+    assert len(first) == 5 and len(set(first)) == 1, first
+    launchers_and_dir, check = first[0].rsplit(" ", 1)
+    assert launchers_and_dir == f"ccache ccache {tmp_path / 'xdg' / 'rasterkit' / 'ccache'}"
+    assert check.startswith("string:")
+    # The compiler is the installed toolchain: another version of it is another compiler, and
+    # a package that is not installed changes nothing.
+    assert cache_seen(tmp_path, STUB_GCC_VERSION="12.2.0-14",
+                      STUB_CLANG_VERSION="14.0.6-12") == first
+    again = cache_seen(tmp_path, STUB_GCC_VERSION="12.2.0-15", STUB_CLANG_VERSION="19.1.7-3")
+    assert again[0].rsplit(" ", 1)[1] != check, again
