@@ -28,8 +28,8 @@ SCRIPT = source_path("scripts", "test-release.sh")
 # moment it takes a killed process to leave.
 RUN_DEADLINE = 10 * TIMEOUT
 
-# mmdebstrap [OPTIONS] SUITE TARGET: records its arguments, whether STUB_OTHER_ENDED exists and
-# the root's file system, makes the directories of a root in TARGET, runs the setup hooks,
+# mmdebstrap [OPTIONS] SUITE TARGET: records its arguments, whether STUB_OTHER_ENDED exists, the
+# root and the mount it is on (its target and file system), makes the directories of a root in TARGET, runs the setup hooks,
 # downloads a package into the root's archives and runs the customize hooks (each hook with
 # sh, TARGET as $1, as mmdebstrap does); with STUB_MAKE_FAILS it fails before the customize
 # hooks, the root begun.
@@ -37,7 +37,8 @@ MMDEBSTRAP = """#!/bin/sh
 echo "mmdebstrap $*" >>"$STUB_LOG"
 [ ! -e "${STUB_OTHER_ENDED:-/nonexistent}" ] || echo "made after the other run" >>"$STUB_LOG"
 for target; do :; done
-findmnt -n -o FSTYPE --target "$target" | sed 's/^/root fs: /' >>"$STUB_LOG"
+echo "root: $target" >>"$STUB_LOG"
+findmnt -n -o TARGET,FSTYPE --target "$target" | sed 's/^/root on: /' >>"$STUB_LOG"
 mkdir -p "$target/proc" "$target/sys" "$target/dev" "$target/root" \\
     "$target/var/cache/apt/archives" "$target/usr/local/share"
 hooks() {
@@ -90,10 +91,11 @@ def blocked_flock(pid):
         return False
 
 
-def script_run(tmp_path, *args, env=None, user=None):
+def script_run(tmp_path, *args, env=None, user=None, meminfo=None):
     """The command and environment of test-release.sh with the stubs: as `user`, a setpriv
     prefix, when given (reading the script from its input), else in a mount namespace of its
-    own; returns (argv, environment, the script's text as input or None)."""
+    own, where the file meminfo, when given, stands for /proc/meminfo; returns (argv,
+    environment, the script's text as input or None)."""
     stubs = tmp_path / "bin"
     stubs.mkdir(exist_ok=True)
     for name, text in (("mmdebstrap", MMDEBSTRAP), ("unshare", UNSHARE)):
@@ -117,14 +119,17 @@ def script_run(tmp_path, *args, env=None, user=None):
     # (it refuses to go on).
     namespace = ["/usr/bin/unshare", "--mount", "--propagation", "private"] \
         if os.geteuid() == 0 else []
+    if meminfo:
+        namespace += ["sh", "-c", 'mount --bind "$0" /proc/meminfo && exec "$@"', meminfo]
     return [*namespace, "bash", SCRIPT, *args], environment, None
 
 
-def run_script(tmp_path, *args, env=None, user=None):
+def run_script(tmp_path, *args, env=None, user=None, meminfo=None):
     """Runs test-release.sh with the stubs (see script_run); returns the completed process and
     what the stubs recorded. A run of the script takes a few seconds; the deadline is only
     there to end a hung run."""
-    argv, environment, script = script_run(tmp_path, *args, env=env, user=user)
+    argv, environment, script = script_run(tmp_path, *args, env=env, user=user,
+                                           meminfo=meminfo)
     done = subprocess.run(argv, env=environment, input=script, cwd="/", capture_output=True,
                           text=True, timeout=RUN_DEADLINE)
     log = tmp_path / "stub.log"
@@ -296,14 +301,29 @@ def test_the_tables_of_what_reaches_the_root_name_every_variable_read():
     assert unsorted == []
 
 
-@pytest.mark.parametrize("tmpfs, fs", [("yes", "tmpfs"), ("no", None)])
-def test_the_root_is_on_tmpfs_when_asked_and_goes_with_it(tmp_path, tmpfs, fs):
+# (RASTERKIT_ROOT_TMPFS, the memory available in GiB, whether the root is a tmpfs): asked for
+# or not, or else as the memory allows (the root and its run need 12 GiB).
+@pytest.mark.parametrize("asked, available, tmpfs", [
+    ("yes", 2, True), ("no", 64, False), (None, 64, True), (None, 12, True), (None, 11, False),
+])
+def test_the_root_is_a_tmpfs_of_its_own_when_asked_or_when_memory_allows(tmp_path, asked,
+                                                                          available, tmpfs):
     needs_root()
-    done, stubs = run_script(tmp_path, "trixie", env={"RASTERKIT_ROOT_TMPFS": tmpfs})
+    meminfo = tmp_path / "meminfo"
+    meminfo.write_text(f"MemTotal:       99999999 kB\nMemFree:          123456 kB\n"
+                       f"MemAvailable:   {available * 1024 * 1024:8d} kB\nBuffers: 0 kB\n")
+    done, stubs = run_script(tmp_path, "trixie", env={"RASTERKIT_ROOT_TMPFS": asked},
+                             meminfo=str(meminfo))
     assert done.returncode == 0, done.stdout + done.stderr
-    made_on = [line[9:] for line in stubs.splitlines() if line.startswith("root fs: ")]
-    assert len(made_on) == 1
-    assert (made_on[0] == "tmpfs") == (fs == "tmpfs")
+    lines = stubs.splitlines()
+    root = [line[6:] for line in lines if line.startswith("root: ")]
+    mounts = [line[9:].split() for line in lines if line.startswith("root on: ")]
+    assert len(root) == 1 and len(mounts) == 1, stubs
+    # Either a tmpfs mounted on the root itself, or the mount that holds the work directory.
+    if tmpfs:
+        assert mounts[0] == [root[0], "tmpfs"]
+    else:
+        assert mounts[0][0] != root[0]
     assert stray_is_stopped(tmp_path)
     assert os.listdir(tmp_path / "work") == []
 
