@@ -12,11 +12,15 @@
 # root is stopped, what is mounted there unmounted and the root removed. The output goes to
 # build/test-release/RELEASE.log, whose path the last line names; the status is the test
 # command's.
-# RASTERKIT_RELEASE_WORK sets the directory the root is made in (default /var/tmp);
-# RASTERKIT_RELEASE_CACHE the directory that keeps the root's downloaded .deb files from one run
-# to the next (default /var/cache/rasterkit/test-release/RELEASE; empty: none);
-# RASTERKIT_RELEASE_LOGS the directory of the log. CI and RASTERKIT_FUZZ_SECONDS are passed to
-# the test command.
+# RASTERKIT_RELEASE_WORK sets the directory the root is made in (default /var/tmp; the root is a
+# tmpfs there when memory allows, see make_root in scripts/in-root.sh and its
+# RASTERKIT_ROOT_TMPFS); RASTERKIT_RELEASE_CACHE the directory that keeps the root's downloaded
+# .deb files from one run to the next (default /var/cache/rasterkit/test-release/RELEASE;
+# empty: none); RASTERKIT_RELEASE_BUILD_CACHE the directory that keeps the release's compiler
+# cache and npm tools, the root's /root/.cache/rasterkit (default
+# ~/.cache/rasterkit/test-release/RELEASE; empty: none); RASTERKIT_RELEASE_LOGS the directory
+# of the log. The variables of the caller's environment that the test command and the suite
+# read are passed on (see below).
 set -euo pipefail
 tree=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
