@@ -38,7 +38,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 bash "$tree/scripts/deps.sh" release
-# make_root
+# make_root, which makes the bare root with its caches.
 # shellcheck source=scripts/in-root.sh
 source "$tree/scripts/in-root.sh"
 commit=$(git -C "$tree" rev-parse --verify -q HEAD) || {
