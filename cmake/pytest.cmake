@@ -13,37 +13,7 @@
 #       [PYTEST_ARGS args...]        before the module, e.g. -s
 #       [ENVIRONMENT VAR=value...]   added to RASTERKIT_TEST_ENVIRONMENT
 #       [FIXTURES_REQUIRED fixtures...])
-#       one module (MODULE is a file name without .py in the calling folder), with its COST
-#       from the table below when it is there
-
-# About how long the longest modules take, in seconds, as a dev run on two cores measured them.
-# CTest starts the costliest tests first (COST) where it has no times of its own (a fresh build
-# tree, as every run in a release's bare root has; later runs take CTest's record of the last
-# ones), so that a long module does not start last and leave the other cores idle at the end.
-# A module missing here starts after these; a figure off by some seconds only reorders.
-set(_RASTERKIT_PYTEST_COSTS
-    package.test_toolkit_web 64
-    web.test_web_audits 40
-    web.test_web_molvek 39
-    web.test_web_zembrix 35
-    web.test_web_touch 35
-    web.test_web_csp 34
-    web.test_web_pages 34
-    web.test_web_player_paths 30
-    web.test_web_frames 28
-    package.test_added_program 21
-    web.test_web_reproducible 20
-    web.test_web_korvamin 15
-    web.test_web_webkit 15
-    valgrind.zembrix 14
-    valgrind.molvek 13
-    web.test_web_firefox 13
-    package.test_toolkit_guide 12
-    web.test_web_failed_start 11
-    support.test_rktest 11
-    web.test_web_new_game 10
-    valgrind.korvamin 10
-    web.test_web_offline 9)
+#       one module (MODULE is a file name without .py in the calling folder)
 
 function(rasterkit_add_pytests label)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT"
@@ -98,11 +68,5 @@ function(rasterkit_add_pytest module label)
         ENVIRONMENT "${RASTERKIT_TEST_ENVIRONMENT};${arg_ENVIRONMENT}")
     if(arg_FIXTURES_REQUIRED)
         set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${arg_FIXTURES_REQUIRED}")
-    endif()
-    list(FIND _RASTERKIT_PYTEST_COSTS ${name} at)
-    if(at GREATER -1)
-        math(EXPR at "${at} + 1")
-        list(GET _RASTERKIT_PYTEST_COSTS ${at} cost)
-        set_tests_properties(${name} PROPERTIES COST ${cost})
     endif()
 endfunction()
