@@ -82,11 +82,12 @@ if [ -n "$STUB_RUNNING" ]; then
 fi
 exit "${STUB_STATUS:-0}"
 """
-def blocked_flock(pid):
-    """Whether process pid is a `flock 9`, as the script runs while it waits for the lock."""
+def blocked_flock(pid, lock):
+    """Whether process pid is a `flock 9` on the file lock, as the script runs while it waits
+    for the lock (not another copy of this test's, which waits on a lock of its own)."""
     try:
         with open(f"/proc/{pid}/cmdline", "rb") as f:
-            return f.read() == b"flock\x009\x00"
+            return f.read() == b"flock\x009\x00" and os.readlink(f"/proc/{pid}/fd/9") == lock
     except OSError:
         return False
 
@@ -418,7 +419,8 @@ def test_a_run_waits_for_another_that_uses_its_cache(tmp_path):
                                           env={"STUB_OTHER_ENDED": str(ended)}))))
         run.start()
         # The run waits in a blocking flock of its own; then the other lets go.
-        poll(lambda: any(blocked_flock(pid) for pid in os.listdir("/proc") if pid.isdigit()),
+        poll(lambda: any(blocked_flock(pid, str(cache / ".lock")) for pid in os.listdir("/proc")
+                         if pid.isdigit()),
              lambda seen: seen or not run.is_alive(), RUN_DEADLINE)
         release.touch()
         run.join(RUN_DEADLINE + TIMEOUT)
