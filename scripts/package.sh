@@ -1,51 +1,146 @@
 #!/usr/bin/env bash
-# Builds the Debian packages: installs what is missing, builds a release tree without tests or
-# benchmarks, with Debian's hardening flags and the programs in /usr/games, and writes the
-# packages into build/package/ (RASTERKIT_PACKAGE_DIR), printing the path of each.
-# The tree is build/package-tree (RASTERKIT_PACKAGE_TREE); RASTERKIT_JOBS sets the number of
-# parallel build jobs (default: the number of processors, at most 8).
-# The packages are reproducible: two runs on the same commit, in any directory and at any
-# time, write the same bytes. Every time in them (archive members, file times) is
-# SOURCE_DATE_EPOCH, as Debian's builds set it: the time of the last commit, or without git
-# the date of the latest changelog entry; a SOURCE_DATE_EPOCH already set is kept.
+# Builds the Debian packages from debian/: the source package (the upstream tarball of the
+# tree's files without debian/, the .dsc and the Debian tarball), then the binary packages,
+# and writes them with the .buildinfo and .changes into build/package/ (RASTERKIT_PACKAGE_DIR),
+# printing the path of each file it wrote there.
+# Usage: scripts/package.sh [RELEASE]
+#   RELEASE (bookworm or trixie): the binary packages are built in a clean root of that Debian
+#   release, made by mmdebstrap (the buildd variant with the Build-Depends of the source
+#   package), by a user that is not root and without network; the root is kept as a tarball
+#   under ~/.cache/rasterkit/ (RASTERKIT_PACKAGE_CACHE) for the next build of the same release
+#   and Build-Depends. Needs root (it mounts and chroots).
+#   No release: built on this machine, the quick path of a developer, with the Build-Depends
+#   that scripts/deps.sh installs.
+# The source tree is the files git knows of (committed or not, ignored ones left out); the work
+# directory, afresh each time, is build/package-work (RASTERKIT_PACKAGE_TREE). RASTERKIT_JOBS
+# sets the number of parallel build jobs (default: the number of processors, at most 8).
+# The packages are reproducible: every time in them and in the upstream tarball is that of the
+# latest changelog entry (SOURCE_DATE_EPOCH, as dpkg-buildpackage sets it; one already set is
+# kept).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
-bash scripts/deps.sh build package
+release=${1:-}
+case "$#:$release" in
+0: | 1:bookworm | 1:trixie) ;;
+*)
+    echo "Usage: $0 [RELEASE]   (RELEASE: bookworm or trixie; none: on this machine)" >&2
+    exit 2
+    ;;
+esac
+if [ -n "$release" ] && [ "$(id -u)" -ne 0 ]; then
+    echo "package.sh $release makes a root, mounts and chroots into it: run it as root." >&2
+    exit 1
+fi
+
+if [ -n "$release" ]; then
+    bash scripts/deps.sh package
+else
+    bash scripts/deps.sh build package
+fi
 
 out=$(realpath -m "${RASTERKIT_PACKAGE_DIR:-build/package}")
-tree=$(realpath -m "${RASTERKIT_PACKAGE_TREE:-build/package-tree}")
+work=$(realpath -m "${RASTERKIT_PACKAGE_TREE:-build/package-work}")
 jobs=${RASTERKIT_JOBS:-$(($(nproc) < 8 ? $(nproc) : 8))}
 
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null ||
-        dpkg-parsechangelog -l "$root/packaging/debian/changelog" -STimestamp)
-fi
+source=$(dpkg-parsechangelog -l debian/changelog -SSource)
+version=$(dpkg-parsechangelog -l debian/changelog -SVersion)
+upstream=${version%-*}
+arch=$(dpkg --print-architecture)
+: "${SOURCE_DATE_EPOCH:=$(dpkg-parsechangelog -l debian/changelog -STimestamp)}"
 export SOURCE_DATE_EPOCH
 
-# The compiler and linker flags Debian builds its packages with, all hardening included
-# (bindnow as well), and no build type of CMake's own on top, as Debian's CMake builds do.
-# A fresh configuration each time, so that no setting of an earlier one stays in the tree.
-# dpkg-buildflags maps the source directory to "." in what the compiler records; the tree is
-# mapped too, so that the binaries' build ids do not depend on where the tree is either.
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS) -ffile-prefix-map=$tree=package-tree"
-ldflags=$(dpkg-buildflags --get LDFLAGS)
+# The tree's files, NUL-separated: those git knows of (without the deleted ones), or every file
+# outside the build trees where this is no git checkout.
+tree_files() {
+    if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        git -C "$root" ls-files -z --cached --others --exclude-standard |
+            while IFS= read -r -d '' file; do
+                [ ! -e "$file" ] || printf '%s\0' "$file"
+            done
+    else
+        find . -path ./build -prune -o -path './build-*' -prune -o -type f -printf '%P\0'
+    fi
+}
 
-cmake --fresh -S "$root" -B "$tree" \
-    -DCMAKE_BUILD_TYPE=None \
-    "-DCMAKE_CXX_FLAGS=$cxxflags" \
-    "-DCMAKE_EXE_LINKER_FLAGS=$ldflags" \
-    -DCMAKE_INSTALL_PREFIX=/usr \
-    -DCMAKE_INSTALL_BINDIR=games \
-    -DBUILD_TESTING=OFF \
-    -DRASTERKIT_BUILD_BENCH=OFF >/dev/null
-cmake --build "$tree" -j "$jobs"
+rm -rf "$work"
+mkdir -p "$work/$source-$upstream" "$out"
+# The upstream tarball: the tree without debian/, as a release tarball of the project holds it,
+# with the same bytes for the same files (sorted, no owners, every time SOURCE_DATE_EPOCH).
+tree_files | grep -zv '^debian/' |
+    tar -C "$root" --null -T - --sort=name --owner=0 --group=0 --numeric-owner \
+        --mtime="@$SOURCE_DATE_EPOCH" --clamp-mtime --mode=go-w \
+        --transform="s,^,$source-$upstream/," -cf - |
+    gzip -9 -n >"$work/${source}_$upstream.orig.tar.gz"
+tar -C "$work" -xf "$work/${source}_$upstream.orig.tar.gz"
+tree_files | grep -z '^debian/' | tar -C "$root" --null -T - -cf - |
+    tar -C "$work/$source-$upstream" -xf -
 
-rm -rf "$tree/cpack"
-cpack --config "$tree/CPackConfig.cmake" -B "$tree/cpack" >/dev/null
-mkdir -p "$out"
-rm -f "$out"/*.deb
-mv "$tree"/cpack/*.deb "$out"/
-ls -1 "$out"/*.deb
+# The files of the upload that the build in directory $1 wrote, as its .changes lists them,
+# with the .changes itself.
+upload_files() {
+    local changes
+    changes=$(ls "$1/${source}_${version}_"*.changes)
+    printf '%s\n' "$changes"
+    awk -v dir="$1" '/^Files:/ { files = 1; next } /^[^ ]/ { files = 0 }
+        files && NF == 5 { print dir "/" $5 }' "$changes"
+}
+
+# Builds the source and binary packages in a clean root of release $1, by the user builder,
+# without network. The root, mmdebstrap's buildd variant with the Build-Depends installed and
+# the user added, is made once per release and Build-Depends into a tarball in directory $2;
+# each build unpacks a fresh copy beside the work directory and removes it at the end.
+build_in_root() {
+    local release=$1 cache=$2 key tarball partial build
+    key=$(sed -n '/^Build-Depends:/,/^[^[:space:]]/p' debian/control | sha256sum | cut -c1-16)
+    tarball="$cache/$release-$arch-build-$key.tar"
+    partial="$cache/$release-$arch-build-$key.partial.tar"
+    if [ ! -f "$tarball" ]; then
+        mkdir -p "$cache"
+        # The hooks' $1 is the root, which mmdebstrap gives each hook's shell.
+        # shellcheck disable=SC2016
+        mmdebstrap --variant=buildd --mode=root \
+            --customize-hook='mkdir -p "$1/root/rasterkit/debian"' \
+            --customize-hook="copy-in debian/control /root/rasterkit/debian" \
+            --customize-hook='chroot "$1" env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq /root/rasterkit' \
+            --customize-hook='rm -r "$1/root/rasterkit"' \
+            --customize-hook='chroot "$1" useradd --create-home builder' \
+            --customize-hook='chroot "$1" apt-get clean' \
+            "$release" "$partial" >"$work/mmdebstrap.log" 2>&1 || {
+            cat "$work/mmdebstrap.log" >&2
+            rm -f "$partial"
+            return 1
+        }
+        mv "$partial" "$tarball"
+    fi
+    build=$(mktemp -d "$work.root.XXXXXX")
+    # shellcheck disable=SC2064 # the directory is known now
+    trap "rm -rf --one-file-system '$build'" EXIT
+    chmod 755 "$build"
+    tar -C "$build" -xf "$tarball"
+    mkdir -p "$build/root/rasterkit"
+    chmod 755 "$build/root"
+    cp -a "$work/${source}_$upstream.orig.tar.gz" "$work/$source-$upstream" "$build/root/rasterkit/"
+    chroot "$build" chown -R builder: /root/rasterkit
+    unshare --net --pid --fork --kill-child --mount --propagation private \
+        --mount-proc="$build/proc" bash scripts/in-root.sh "$build" "" \
+        "cd $source-$upstream && runuser -u builder -- dpkg-buildpackage -us -uc -j$jobs" \
+        PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH"
+    upload_files "$build/root/rasterkit" | while read -r file; do
+        cp "$file" "$work/"
+    done
+}
+
+if [ -z "$release" ]; then
+    (cd "$work/$source-$upstream" && dpkg-buildpackage -us -uc -j"$jobs")
+else
+    build_in_root "$release" "${RASTERKIT_PACKAGE_CACHE:-$HOME/.cache/rasterkit}"
+fi
+
+# What an earlier run wrote goes, so that the directory holds this build's upload only.
+rm -f "$out"/*.deb "$out"/*.dsc "$out"/*.changes "$out"/*.buildinfo "$out"/*.tar.*
+upload_files "$work" | while read -r file; do
+    cp "$file" "$out/"
+    printf '%s\n' "$out/${file##*/}"
+done

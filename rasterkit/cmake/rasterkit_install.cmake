@@ -174,3 +174,8 @@ list(TRANSFORM RASTERKIT_BROWSER_SOURCES REPLACE "(.+)" "\"\\1\"" OUTPUT_VARIABL
 list(JOIN sources ", " sources)
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/cmake/rasterkit-dev.json CONTENT
     "{\"headers\": [${manifestHeaders}], \"pkg_config\": [${modules}], \"debian\": [${debian}], \"sources\": [${sources}]}\n")
+# The same Debian packages as the substitution variable of the development package's Depends
+# (debian/control's ${rasterkit:Depends}), which debian/rules hands to dh_gencontrol.
+list(JOIN RASTERKIT_DEPENDENCY_DEBIAN ", " debianDepends)
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/cmake/rasterkit-dev.substvars CONTENT
+    "rasterkit:Depends=${debianDepends}\n")

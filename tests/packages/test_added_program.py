@@ -6,7 +6,6 @@ draws its first frame under Xvfb; the window tests, which take the programs from
 pass for it; it installs with its binary, its plain default icon, its menu entry, metainfo and
 manual page; and the browser build gives it its page, its section of the index page and its
 files in the service worker's list."""
-import gzip
 import json
 import os
 import subprocess
@@ -192,7 +191,7 @@ def test_it_installs_its_binary_icon_menu_entry_metainfo_and_manual_page(tree, b
     run(ps.CMAKE, "--install", build, "--component", "games", "--prefix", prefix)
     program = read_table(os.path.join(tree, "programs.json"))[NAME]
     files = ps.installed_program_files(program)
-    assert {f"bin/{NAME}", f"share/man/man6/{NAME}.6.gz",
+    assert {f"bin/{NAME}", f"share/man/man6/{NAME}.6",
             f"share/applications/{ps.app_id(NAME)}.desktop",
             f"share/metainfo/{ps.app_id(NAME)}.metainfo.xml",
             f"share/icons/hicolor/64x64/apps/{ps.app_id(NAME)}.png"} <= set(files)
@@ -202,7 +201,7 @@ def test_it_installs_its_binary_icon_menu_entry_metainfo_and_manual_page(tree, b
                             "tessel.metainfo.xml")):
         with open(os.path.join(prefix, installed)) as f:
             assert f.read() == FOLDER[own], installed
-    with gzip.open(os.path.join(prefix, f"share/man/man6/{NAME}.6.gz"), "rt") as f:
+    with open(os.path.join(prefix, f"share/man/man6/{NAME}.6")) as f:
         assert f.read().startswith(f'.TH TESSEL 6 "" "rasterkit {ps.VERSION}" "Games"\n')
     width, height, rows = ps.read_png(os.path.join(
         prefix, f"share/icons/hicolor/64x64/apps/{ps.app_id(NAME)}.png"))

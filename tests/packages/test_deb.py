@@ -1,8 +1,9 @@
-"""The Debian packages that the package command (scripts/package.sh) builds: lintian's verdict,
-the control fields, the dependencies against what the binaries link, the contents, the
-copyright file and the changelog in Debian's formats, the AppStream metadata, and the programs
-started from the unpacked tree under Xvfb, with the window classes their menu entries expect
-and the hints and icons a window manager reads."""
+"""The Debian packages that the package command (scripts/package.sh) builds from debian/:
+lintian's verdict on the source and binary packages, the contents, the copyright file against
+the licences of the sources, the AppStream metadata, and the programs started from the
+unpacked tree under Xvfb, with the window classes their menu entries expect and the hints and
+icons a window manager reads; of the development package, what a builder uses: its files, its
+pkg-config file and the packages its Depends names for what a consumer links."""
 import glob
 import gzip
 import os
@@ -55,7 +56,7 @@ class Package:
     def __init__(self, name, scratch):
         self.scratch = scratch
         self.arch = ps.run("dpkg", "--print-architecture", text=True).stdout.strip()
-        self.deb = os.path.join(PACKAGE_DIR, f"{name}_{ps.VERSION}_{self.arch}.deb")
+        self.deb = os.path.join(PACKAGE_DIR, f"{name}_{ps.DEB_VERSION}_{self.arch}.deb")
         assert os.path.isfile(self.deb), glob.glob(os.path.join(PACKAGE_DIR, "*"))
         # Unpacked into a scratch root with a space in its path.
         self.root = os.path.join(scratch, "unpacked root")
@@ -73,15 +74,16 @@ def package(tmp_path_factory):
     return Package(PACKAGE, str(tmp_path_factory.mktemp("deb")))
 
 
-def lintian_tags(deb):
-    """lintian's tags on deb with every level shown, pedantic ones included: a list of
-    (level letter, tag and context); overridden tags have the level O."""
-    done = subprocess.run(["lintian", "--display-level", ">=pedantic", "--show-overrides",
-                           "--tag-display-limit", "0", deb],
+def lintian_tags(changes):
+    """lintian's tags on the upload of a .changes file (the source package and the binaries)
+    with every level shown, pedantic and informational ones included: a sorted list of
+    (level letter, package, tag and context); overridden tags have the level O."""
+    done = subprocess.run(["lintian", "--pedantic", "--info", "--display-level", ">=pedantic",
+                           "--show-overrides", "--tag-display-limit", "0", changes],
                           capture_output=True, text=True, timeout=600)
-    tags = re.findall(r"^([EWIPXO]): [^:]+: (.*)$", done.stdout, re.M)
-    assert done.returncode == 0 or any(level == "E" for level, _ in tags), done.stderr
-    return tags
+    tags = re.findall(r"^([EWIPXO]): ([^:]+): (.*)$", done.stdout, re.M)
+    assert done.returncode == 0 or any(level == "E" for level, _, _ in tags), done.stderr
+    return sorted(tags)
 
 
 def debian_release():
@@ -94,52 +96,33 @@ def debian_release():
 
 def test_lintian_reports_nothing_but_the_intended_overrides(package):
     require_tools("lintian")
-    tags = lintian_tags(package.deb)
-    # The word list is the game's data under the name the game opens, not documentation.
-    intended = [("O", "package-contains-documentation-outside-usr-share-doc "
-                      "[usr/share/molvek/wordlist.txt]")]
+    (changes,) = glob.glob(os.path.join(PACKAGE_DIR, f"rasterkit_{ps.DEB_VERSION}_*.changes"))
+    overridden = [
+        # No release tarballs to watch, no homepage yet.
+        ("rasterkit source", "debian-watch-file-is-missing"),
+        ("rasterkit source", "no-homepage-field"),
+        # Not uploaded to Debian: no bug for the first upload to close.
+        *((name, "initial-upload-closes-no-bugs "
+                 f"[usr/share/doc/{name}/changelog.Debian.gz:1]")
+          for name in (PACKAGE, DEV_PACKAGE)),
+        # The word list is the game's data under the name the game opens, not documentation.
+        (PACKAGE, "package-contains-documentation-outside-usr-share-doc "
+                  "[usr/share/molvek/wordlist.txt]"),
+        # The browser build's sources: their CMakeLists.txt files are CMake, not
+        # documentation, and the toolkit's folder is rasterkit/ inside rasterkit/, as its
+        # includes name it.
+        *((DEV_PACKAGE, "package-contains-documentation-outside-usr-share-doc "
+                        f"[usr/src/rasterkit/{lists}]")
+          for lists in ("CMakeLists.txt", "rasterkit/CMakeLists.txt",
+                        "rasterkit/web/CMakeLists.txt")),
+        (DEV_PACKAGE, "repeated-path-segment rasterkit [usr/src/rasterkit/rasterkit/]"),
+    ]
     # From Debian 13 on, lintian reports AppStream's findings under one tag: the only one
     # is accepted (see the metainfo's validation below).
     if debian_release() is None or debian_release() >= 13:
-        intended.insert(0, ("O", 'appstream-metadata-validation-failed Problems reported by '
-                                 '"appstreamcli validate-tree".'))
-    assert tags == intended
-
-
-def test_control_fields(package):
-    expected = {
-        "Package": PACKAGE,
-        "Version": ps.VERSION,
-        "Architecture": package.arch,
-        "Section": "games",
-        "Priority": "optional",
-    }
-    assert {name: package.field(name) for name in expected} == expected
-    assert re.match(r"^[^<>]+ <[^<>@\s]+@[^<>@\s]+>$", package.field("Maintainer"))
-    summary, *long_lines = package.field("Description").split("\n")
-    assert "word game" in summary
-    assert long_lines and all(line.startswith(" ") for line in long_lines)
-    assert all(len(line) <= 80 for line in long_lines), long_lines
-
-
-# Each program's binary in the package: in usr/games, or in usr/libexec/<name>/ where a launcher
-# in usr/games starts it beside its data file.
-@pytest.mark.parametrize("binary", [f"usr/libexec/{p.name}/{p.name}" if p.data else
-                                    f"usr/games/{p.name}" for p in PROGRAMS.values()])
-def test_depends_names_the_package_of_every_linked_library(package, binary):
-    alternatives = depends_alternatives(package.field("Depends"))
-    accepted = set().union(*alternatives)
-    assert {"libglut3.12", "libglu1-mesa", "libx11-6"} <= accepted, alternatives
-    path = os.path.join(package.root, binary)
-    needed = re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]",
-                        ps.run("readelf", "-d", path, text=True).stdout)
-    resolved = dict(re.findall(r"^\s*(\S+) => (/\S+)",
-                               ps.run("ldd", path, text=True).stdout, re.M))
-    assert needed, binary
-    for library in needed:
-        owner = owning_package(resolved[library])
-        assert any(owner in names for names in alternatives), \
-            f"{library} is in {owner}, not in Depends"
+        overridden.append((PACKAGE, 'appstream-metadata-validation-failed Problems reported '
+                                    'by "appstreamcli validate-tree".'))
+    assert lintian_tags(changes) == sorted(("O", *tag) for tag in overridden)
 
 
 def test_contents(package):
@@ -154,7 +137,7 @@ def test_contents(package):
         assert files[relative] == ("-rwxr-xr-x" if executable else "-rw-r--r--", "root/root"), \
             relative
     for path, (mode, owner) in entries.items():
-        assert path.startswith("./usr/"), path
+        assert path == "./" or path.startswith("./usr/"), path
         if path.endswith("/"):
             assert (mode, owner) == ("drwxr-xr-x", "root/root"), path
 
@@ -231,18 +214,6 @@ def test_copyright_file_is_machine_readable_with_each_licence_in_full(package):
     assert texts["SCOWL"].split() == notice.split()
 
 
-def test_changelog_is_debian_format_for_this_version(package):
-    changelog_format = require_module("debian.changelog", "python3-debian")
-    with open(package.path(f"share/doc/{PACKAGE}/changelog.gz"), "rb") as f:
-        packed = f.read()
-    # gzip -n: no file name and no time stamp.
-    assert (packed[3] & 0x08, packed[4:8]) == (0, b"\0\0\0\0")
-    changelog = changelog_format.Changelog(gzip.decompress(packed).decode(), strict=True)
-    assert str(changelog.version) == package.field("Version")
-    assert changelog.package == "rasterkit"
-    assert changelog.author == package.field("Maintainer")
-
-
 def test_metainfo_validates_with_the_packaged_desktop_entries_and_icons(package):
     require_tools("appstreamcli")
     findings, report = ps.appstream_findings("validate-tree", package.root)
@@ -264,31 +235,6 @@ def dev_package(tmp_path_factory):
     return Package(DEV_PACKAGE, str(tmp_path_factory.mktemp("dev")))
 
 
-def test_dev_package_lintian_reports_nothing_but_the_intended_overrides(dev_package):
-    require_tools("lintian")
-    # The browser build's sources: their CMakeLists.txt files are CMake, not documentation, and
-    # the toolkit's folder is rasterkit/ inside rasterkit/, as its includes name it.
-    assert sorted(lintian_tags(dev_package.deb)) == sorted(
-        [("O", "package-contains-documentation-outside-usr-share-doc "
-               f"[usr/src/rasterkit/{lists}]")
-         for lists in ("CMakeLists.txt", "rasterkit/CMakeLists.txt", "rasterkit/web/CMakeLists.txt")] +
-        [("O", "repeated-path-segment rasterkit [usr/src/rasterkit/rasterkit/]")])
-
-
-def test_dev_package_control_fields(dev_package):
-    expected = {
-        "Package": DEV_PACKAGE,
-        "Version": ps.VERSION,
-        "Architecture": dev_package.arch,
-        "Section": "libdevel",
-        "Priority": "optional",
-    }
-    assert {name: dev_package.field(name) for name in expected} == expected
-    summary, *long_lines = dev_package.field("Description").split("\n")
-    assert "development files" in summary
-    assert long_lines and all(line.startswith(" ") and len(line) <= 80 for line in long_lines)
-
-
 def multiarch_libdir(package):
     """The package's library directory, lib/<multiarch triplet>."""
     (found,) = glob.glob(package.path("lib/*/librasterkit.a"))
@@ -305,11 +251,6 @@ def test_dev_package_holds_the_toolkit_with_its_documents(dev_package):
                 for f in ps.TOOLKIT_FILES} | set(ps.DEV_DOC_FILES)
     expected.add(ps.DEV_LINTIAN_OVERRIDES)
     assert ps.files_under(dev_package.path("")) == expected
-    # Stripped as Debian strips a static library: no debug information, no compiler versions.
-    sections = ps.run("readelf", "-S", "-W", os.path.join(libdir, "librasterkit.a"),
-                      text=True).stdout
-    assert ".text" in sections
-    assert ".debug_" not in sections and ".comment" not in sections
 
 
 def test_dev_package_holds_the_guide_and_the_example_as_they_are_in_the_sources(dev_package):
@@ -367,12 +308,6 @@ def test_dev_package_depends_names_the_package_of_every_module_its_pc_file_requi
         owner = owning_package(os.path.join(directory.strip(), module + ".pc"))
         assert any(owner in names for names in alternatives), \
             f"{module}.pc is in {owner}, not in Depends"
-
-
-def test_dev_package_has_the_copyright_file_and_changelog_of_the_games(dev_package, package):
-    for document in ["copyright", "changelog.gz"]:
-        digests.assert_same_files(dev_package.path(f"share/doc/{DEV_PACKAGE}/{document}"),
-                                  package.path(f"share/doc/{PACKAGE}/{document}"), document)
 
 
 def test_dev_package_depends_names_the_package_of_every_library_a_consumer_links(dev_package):

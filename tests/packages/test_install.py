@@ -4,7 +4,6 @@ print as ever), the icons drawn from the programs' tables, the manual pages and 
 launcher."""
 import datetime
 import email.utils
-import gzip
 import os
 import re
 import shutil
@@ -170,12 +169,13 @@ def test_desktop_entry_lists_are_lists_of_single_items(prefix, program):
 
 @pytest.mark.parametrize("program", sorted(PROGRAMS))
 def test_metainfo_releases_are_the_changelogs(prefix, program):
-    """Each release the metainfo lists is an entry of the Debian changelog, with its version and
-    the date of its trailer line (in UTC), newest first, and no entry is missing."""
+    """Each release the metainfo lists is an entry of the Debian changelog, with its upstream
+    version (the version without the Debian revision) and the date of its trailer line (in
+    UTC), newest first, and no entry is missing."""
     changelog_format = require_module("debian.changelog", "python3-debian")
-    with open(os.path.join(ps.SOURCE_DIR, "packaging/debian/changelog")) as f:
+    with open(os.path.join(ps.SOURCE_DIR, "debian/changelog")) as f:
         changelog = changelog_format.Changelog(f.read(), strict=True)
-    expected = [(str(block.version),
+    expected = [(block.version.upstream_version,
                  email.utils.parsedate_to_datetime(block.date).astimezone(
                      datetime.timezone.utc).strftime("%Y-%m-%d"))
                 for block in changelog]
@@ -260,13 +260,9 @@ def test_icon_at_every_size_is_the_programs_picture_resampled(prefix, program):
 @pytest.mark.parametrize("program", sorted(PROGRAMS))
 def test_manual_page_renders_without_warnings(prefix, program):
     require_tools("man")
-    page = os.path.join(prefix, f"share/man/man6/{program}.6.gz")
-    with open(page, "rb") as f:
-        packed = f.read()
-    # gzip -n: no file name and no time stamp, so rebuilds give the same bytes.
-    assert packed[3] & 0x08 == 0
-    assert packed[4:8] == b"\0\0\0\0"
-    source = gzip.decompress(packed).decode()
+    page = os.path.join(prefix, f"share/man/man6/{program}.6")
+    with open(page) as f:
+        source = f.read()
     assert source.startswith(f".TH {program.upper()} 6 ")
     assert "@" not in source
     shown = subprocess.run(["man", "--warnings", "-l", page], capture_output=True,
@@ -279,7 +275,7 @@ def test_manual_page_renders_without_warnings(prefix, program):
 def test_molvek_manual_page_names_the_installed_word_list_by_its_full_path(prefix):
     # The tree was configured for its default prefix and installed elsewhere: the page names
     # the list where the configured prefix puts it.
-    with gzip.open(os.path.join(prefix, "share/man/man6/molvek.6.gz"), "rt") as f:
+    with open(os.path.join(prefix, "share/man/man6/molvek.6")) as f:
         source = f.read()
     configured = ps.run(ps.CMAKE, "-L", "-N", ps.BUILD_DIR, text=True).stdout
     install_prefix = re.search(r"^CMAKE_INSTALL_PREFIX:PATH=(.*)$", configured, re.M).group(1)

@@ -87,8 +87,7 @@ def test_installs_the_headers_library_cmake_package_and_pkg_config_file(toolkit_
     targets = [f for f in installed if os.path.basename(f).startswith("rasterkitTargets-")]
     assert len(targets) == 1, installed
     config = os.path.basename(targets[0])[len("rasterkitTargets-"):-len(".cmake")]
-    assert installed == ps.toolkit_files(config) | set(ps.DEV_DOC_FILES) | {
-        ps.DEV_LINTIAN_OVERRIDES}
+    assert installed == ps.toolkit_files(config)
     for relative in installed:
         mode = stat.S_IMODE(os.stat(os.path.join(toolkit_prefix, relative)).st_mode)
         assert mode == 0o644, relative

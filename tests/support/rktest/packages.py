@@ -19,10 +19,20 @@ from rktest.xserver import region
 BUILD_DIR = os.environ.get("RASTERKIT_BUILD_DIR", os.path.join(SOURCE_DIR, "build"))
 VERSION = os.environ.get("RASTERKIT_VERSION", "")
 CMAKE = os.environ.get("RASTERKIT_CMAKE", "cmake")
-CPACK = os.environ.get("RASTERKIT_CPACK", "cpack")
 COMMAND_TIMEOUT = 600
 # Where package.debs, the run of the package command, wrote the packages.
 PACKAGE_DIR = os.environ.get("RASTERKIT_PACKAGE_DIR", os.path.join(BUILD_DIR, "package"))
+
+
+def changelog_field(field):
+    """A field of the latest entry of debian/changelog, as dpkg-parsechangelog reads it."""
+    return subprocess.run(["dpkg-parsechangelog", "-l",
+                           os.path.join(SOURCE_DIR, "debian", "changelog"), "-S" + field],
+                          check=True, capture_output=True, text=True).stdout.strip()
+
+
+# The Debian version of the packages (the upstream version with the Debian revision).
+DEB_VERSION = changelog_field("Version")
 
 
 def gen_icon(program):
@@ -141,7 +151,7 @@ def installed_program_files(program):
     files.update({
         f"share/applications/{app}.desktop": False,
         f"share/metainfo/{app}.metainfo.xml": False,
-        f"share/man/man6/{name}.6.gz": False,
+        f"share/man/man6/{name}.6": False,
     })
     files.update({f"share/icons/hicolor/{size}x{size}/apps/{app}.png": False
                   for size in icon_sizes(program)})
@@ -152,8 +162,6 @@ def installed_program_files(program):
 INSTALLED_FILES = {
     **{path: executable for program in PROGRAMS.values()
        for path, executable in installed_program_files(program).items()},
-    "share/doc/rasterkit-games/copyright": False,
-    "share/doc/rasterkit-games/changelog.gz": False,
     "share/doc/rasterkit-games/wordlist.README": False,
 }
 
@@ -179,8 +187,8 @@ TOOLKIT_FILES = (
     "share/emscripten/cache/sysroot/lib/cmake/rasterkit/rasterkitConfigVersion.cmake",
 )
 
-# The documents of the development package, installed with the component dev only: with the
-# copyright file and changelog, the guide and the example, as they are in the sources.
+# The documents of the development package: with the copyright file and changelog, the guide
+# and the example, as they are in the sources.
 DEV_DOC_DIR = "share/doc/librasterkit-dev"
 DEV_GUIDE = {"rasterkit.md": "docs/rasterkit.md",
              "examples/CMakeLists.txt": "examples/CMakeLists.txt",
@@ -188,12 +196,12 @@ DEV_GUIDE = {"rasterkit.md": "docs/rasterkit.md",
              "examples/controls.html": "examples/controls.html"}
 DEV_DOC_FILES = (
     f"{DEV_DOC_DIR}/copyright",
-    f"{DEV_DOC_DIR}/changelog.gz",
+    f"{DEV_DOC_DIR}/changelog.Debian.gz",
     *(f"{DEV_DOC_DIR}/{installed}" for installed in DEV_GUIDE),
 )
 
 
-# lintian's overrides of the development package, installed with the component dev only.
+# lintian's overrides of the development package.
 DEV_LINTIAN_OVERRIDES = "share/lintian/overrides/librasterkit-dev"
 
 
@@ -203,11 +211,22 @@ def toolkit_files(config):
     return {f.replace("LIB/", LIBDIR + "/").replace("CONFIG", config) for f in TOOLKIT_FILES}
 
 
-# The Debian package rasterkit-games: the same files under /usr with the programs in games/, as
-# Debian installs games, and its lintian overrides.
+def packaged_path(path):
+    """Where the Debian package holds a file of an installed tree: the programs in games/, as
+    Debian installs games, and the manual pages and the longer documents compressed."""
+    if path.startswith("bin/"):
+        return "games/" + path[len("bin/"):]
+    if path.startswith("share/man/") or path.endswith(".README"):
+        return path + ".gz"
+    return path
+
+
+# The Debian package rasterkit-games: the files of an installed tree under /usr, with the
+# copyright file, the changelog and its lintian overrides.
 GAMES_PACKAGE_FILES = {
-    **{("games/" + path[len("bin/"):] if path.startswith("bin/") else path): executable
-       for path, executable in INSTALLED_FILES.items()},
+    **{packaged_path(path): executable for path, executable in INSTALLED_FILES.items()},
+    "share/doc/rasterkit-games/copyright": False,
+    "share/doc/rasterkit-games/changelog.Debian.gz": False,
     "share/lintian/overrides/rasterkit-games": False,
 }
 
@@ -272,9 +291,8 @@ def build_with_pkg_config(source, binary, prefix):
 
 def dev_deb():
     """The development package's .deb, librasterkit-dev, of PACKAGE_DIR."""
-    (deb,) = [os.path.join(PACKAGE_DIR, f) for f in os.listdir(PACKAGE_DIR)
-              if f.startswith("librasterkit-dev_")]
-    return deb
+    arch = run("dpkg", "--print-architecture", text=True).stdout.strip()
+    return os.path.join(PACKAGE_DIR, f"librasterkit-dev_{DEB_VERSION}_{arch}.deb")
 
 
 def unpacked_package(work):
