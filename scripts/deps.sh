@@ -2,7 +2,10 @@
 # Installs the Debian packages of the named lists that are not installed yet.
 # Usage: scripts/deps.sh [LIST...]   (no list: build and test)
 # A list is a name, for scripts/packages-NAME.txt (build, test, package, web or release), one
-# package a line under a header that says what the list is for.
+# package a line under a header that says what the list is for. The list build is also the
+# Build-Depends of debian/control, the one place that names what the build needs: each entry's
+# first alternative is installed unless one of its alternatives is there already (versions
+# and architectures are left to apt; debhelper-compat is debhelper's).
 # A list entry may name another package in braces, for a package whose name holds that
 # package's major version and so differs between Debian releases: libclang-rt-{clang}-dev is
 # libclang-rt-14-dev where clang is 14 (Debian 12) and libclang-rt-19-dev where it is 19
@@ -57,7 +60,37 @@ provided=" $(dpkg-query -W -f='${Status} ${Provides}\n' 2>/dev/null |
     sed -n 's/^install ok installed //p' | sed 's/ ([^)]*)//g; s/,/ /g' | tr -s ' \n' '  ' || true) "
 
 missing=()
+# Adds an entry to missing unless it, or a name an installed package provides, is installed.
+want() {
+    local status
+    status=$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null || true)
+    [ "$status" = "install ok installed" ] || [[ "$provided" == *" $1 "* ]] ||
+        [[ " ${missing[*]} " == *" $1 "* ]] || missing+=("$1")
+}
+
+# Prints the Build-Depends of debian/control one entry a line, alternatives separated by
+# blanks, without versions, architectures or build profiles.
+build_depends() {
+    sed -n '/^Build-Depends:/,/^[^[:space:]]/{/^Build-Depends:/{s/^[^:]*://;p;d};/^[[:space:]]/p}' \
+        "$here/../debian/control" |
+        tr '\n' ' ' | tr ',' '\n' |
+        sed 's/([^)]*)//g; s/\[[^]]*\]//g; s/<[^>]*>//g; s/:any//g; s/|/ /g' |
+        awk 'NF { for (i = 1; i <= NF; i++) if ($i == "debhelper-compat") $i = "debhelper"; $1 = $1; print }'
+}
+
 for list in "${lists[@]}"; do
+    if [ "$list" = build ]; then
+        while read -r -a alternatives; do
+            satisfied=0
+            for package in "${alternatives[@]}"; do
+                status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+                if [ "$status" = "install ok installed" ] || [[ "$provided" == *" $package "* ]]; then
+                    satisfied=1
+                fi
+            done
+            [ "$satisfied" = 1 ] || want "${alternatives[0]}"
+        done < <(build_depends)
+    fi
     file="$here/packages-$list.txt"
     [ -f "$file" ] || {
         echo "No package list '$list': choose build, test, package, web or release." >&2
@@ -69,9 +102,7 @@ for list in "${lists[@]}"; do
             major_version "${BASH_REMATCH[1]}"
             package=${package/"${BASH_REMATCH[0]}"/$major}
         done
-        status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-        [ "$status" = "install ok installed" ] || [[ "$provided" == *" $package "* ]] ||
-            [[ " ${missing[*]} " == *" $package "* ]] || missing+=("$package")
+        want "$package"
     done <"$file"
 done
 

@@ -9,7 +9,7 @@ import subprocess
 import pytest
 
 from rktest.programs import TIMEOUT, source_path
-from rktest.scripts import script_env
+from rktest.scripts import build_dependencies, build_list, package_list, script_env
 
 DEPS = source_path("scripts", "deps.sh")
 
@@ -46,15 +46,6 @@ echo "$*" >>"$STUB_LOG"
 SUDO = """#!/bin/sh
 exec "$@"
 """
-
-
-def package_list(name):
-    with open(source_path("scripts", f"packages-{name}.txt"), encoding="utf-8") as f:
-        return [line.strip() for line in f if line.strip() and not line.startswith("#")]
-
-
-def build_list():
-    return package_list("build")
 
 
 def run_deps(tmp_path, statuses, *lists, env=None, versions=None, candidates=None,
@@ -128,6 +119,49 @@ def test_a_name_that_an_installed_package_provides_counts_as_installed(tmp_path)
     done, apt = run_deps(tmp_path, statuses, "build")
     assert done.returncode == 0, done.stderr
     assert apt[-1] == f"install -y -qq --no-install-recommends {packages[1]}"
+
+
+def test_the_build_list_is_the_build_depends_with_the_packages_list(tmp_path):
+    done, apt = run_deps(tmp_path, {}, "build")
+    assert done.returncode == 0, done.stderr
+    installed = apt[-1].split()[4:]
+    # From debian/control and from the list, both.
+    assert {"debhelper", "cmake", "libglut-dev", "build-essential"} <= set(installed)
+    assert installed == build_list()
+
+
+# Build-Depends entries with alternatives: (what is installed, what deps.sh installs).
+ALTERNATIVES = [
+    ({}, ["libglu1-mesa-dev"]),                         # the first alternative
+    ({"libglu-dev": INSTALLED}, []),                     # another one is there already
+    ({"libglu1-mesa-dev": INSTALLED}, []),
+    ({"mesa": f"{INSTALLED} libglu-dev"}, []),           # provided by an installed package
+    ({"libglu1-mesa-dev": "deinstall ok config-files"}, ["libglu1-mesa-dev"]),
+]
+
+
+@pytest.mark.parametrize("glu, wanted", ALTERNATIVES)
+def test_an_entry_with_alternatives_needs_one_of_them(tmp_path, glu, wanted):
+    assert ["libglu1-mesa-dev", "libglu-dev"] in build_dependencies()
+    statuses = {p: INSTALLED for p in build_list() if p != "libglu1-mesa-dev"}
+    statuses.update(glu)
+    done, apt = run_deps(tmp_path, statuses, "build")
+    assert done.returncode == 0, done.stderr
+    assert apt == ([] if not wanted else
+                   ["update -qq", f"install -y -qq --no-install-recommends {' '.join(wanted)}"])
+
+
+def test_debhelper_compat_is_debhelpers(tmp_path):
+    # debhelper provides debhelper-compat: installed, it satisfies the entry.
+    statuses = {p: INSTALLED for p in build_list() if p != "debhelper"}
+    for run, status in (("missing", None), ("there", f"{INSTALLED} debhelper-compat (= 13)")):
+        if status:
+            statuses["debhelper"] = status
+        (tmp_path / run).mkdir()
+        done, apt = run_deps(tmp_path / run, statuses, "build")
+        assert done.returncode == 0, done.stderr
+        assert apt == ([] if status else
+                       ["update -qq", "install -y -qq --no-install-recommends debhelper"])
 
 
 def test_several_lists_install_what_each_is_missing_once(tmp_path):

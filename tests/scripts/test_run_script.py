@@ -17,7 +17,7 @@ import pytest
 from rktest import dumps
 from rktest.process import Drain, Program
 from rktest.programs import BIN_DIR, PROGRAMS, SOURCE_DIR, TIMEOUT, source_path
-from rktest.scripts import script_env
+from rktest.scripts import build_dependencies, package_list, script_env
 from rktest.waiting import poll
 
 RUN = source_path("scripts", "run.sh")
@@ -190,8 +190,8 @@ def installed_closure(roots):
 
 
 def listed_packages():
-    with open(source_path("scripts", "packages-build.txt"), encoding="utf-8") as f:
-        return [line.strip() for line in f if line.strip() and not line.startswith("#")]
+    """The build list: each Build-Depends entry's alternatives and scripts/packages-build.txt."""
+    return [name for entry in build_dependencies() for name in entry] + package_list("build")
 
 
 def unlisted_files(paths):

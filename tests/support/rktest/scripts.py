@@ -23,3 +23,31 @@ def script_env(**values):
            if not name.startswith("RASTERKIT_") and name not in SCRIPT_VARIABLES}
     env.update(values)
     return env
+
+
+def package_list(name):
+    """The packages of the list scripts/packages-NAME.txt, in its order."""
+    with open(os.path.join(os.path.dirname(__file__), "..", "..", "..", "scripts",
+                           f"packages-{name}.txt"), encoding="utf-8") as f:
+        return [line.strip() for line in f if line.strip() and not line.startswith("#")]
+
+
+def build_dependencies():
+    """The Build-Depends of debian/control, as Debian's own parser reads them: a list of the
+    package names each entry accepts (its alternatives), debhelper-compat as the package that
+    provides it, debhelper."""
+    from debian.deb822 import Deb822, PkgRelation
+
+    with open(os.path.join(os.path.dirname(__file__), "..", "..", "..", "debian", "control"),
+              encoding="utf-8") as f:
+        source = next(Deb822.iter_paragraphs(f))
+    # The field's last entry ends with a comma, which leaves nothing after it.
+    entries = [entry.strip() for entry in source["Build-Depends"].split(",") if entry.strip()]
+    return [[{"debhelper-compat": "debhelper"}.get(alt["name"], alt["name"]) for alt in entry]
+            for entry in PkgRelation.parse_relations(", ".join(entries))]
+
+
+def build_list():
+    """What deps.sh's list build installs on a machine that has none of it, in its order: the
+    first alternative of each Build-Depends entry, then scripts/packages-build.txt."""
+    return [entry[0] for entry in build_dependencies()] + package_list("build")
