@@ -20,6 +20,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
+# shellcheck source=scripts/clean-root.sh
+. scripts/clean-root.sh
 
 release=${1:-}
 case "$#:$release" in
@@ -89,44 +91,28 @@ upload_files() {
 
 # Builds the source and binary packages in a clean root of release $1, by the user builder,
 # without network. The root, mmdebstrap's buildd variant with the Build-Depends installed and
-# the user added, is made once per release and Build-Depends into a tarball in directory $2;
-# each build unpacks a fresh copy beside the work directory and removes it at the end.
+# the user added, is kept as a tarball in directory $2 for the next build of the same release
+# and Build-Depends.
 build_in_root() {
-    local release=$1 cache=$2 key tarball partial build
+    local release=$1 cache=$2 key tarball build
     key=$(sed -n '/^Build-Depends:/,/^[^[:space:]]/p' debian/control | sha256sum | cut -c1-16)
     tarball="$cache/$release-$arch-build-$key.tar"
-    partial="$cache/$release-$arch-build-$key.partial.tar"
-    if [ ! -f "$tarball" ]; then
-        mkdir -p "$cache"
-        # The hooks' $1 is the root, which mmdebstrap gives each hook's shell.
-        # shellcheck disable=SC2016
-        mmdebstrap --variant=buildd --mode=root \
-            --customize-hook='mkdir -p "$1/root/rasterkit/debian"' \
-            --customize-hook="copy-in debian/control /root/rasterkit/debian" \
-            --customize-hook='chroot "$1" env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq /root/rasterkit' \
-            --customize-hook='rm -r "$1/root/rasterkit"' \
-            --customize-hook='chroot "$1" useradd --create-home builder' \
-            --customize-hook='chroot "$1" apt-get clean' \
-            "$release" "$partial" >"$work/mmdebstrap.log" 2>&1 || {
-            cat "$work/mmdebstrap.log" >&2
-            rm -f "$partial"
-            return 1
-        }
-        mv "$partial" "$tarball"
-    fi
-    build=$(mktemp -d "$work.root.XXXXXX")
-    # shellcheck disable=SC2064 # the directory is known now
-    trap "rm -rf --one-file-system '$build'" EXIT
-    chmod 755 "$build"
-    tar -C "$build" -xf "$tarball"
-    mkdir -p "$build/root/rasterkit"
-    chmod 755 "$build/root"
+    # The hooks' $1 is the root, which mmdebstrap gives each hook's shell.
+    # shellcheck disable=SC2016
+    cached_root "$tarball" "$release" buildd \
+        --customize-hook='mkdir -p "$1/root/rasterkit/debian"' \
+        --customize-hook="copy-in debian/control /root/rasterkit/debian" \
+        --customize-hook='chroot "$1" env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq /root/rasterkit' \
+        --customize-hook='rm -r "$1/root/rasterkit"' \
+        --customize-hook='chroot "$1" useradd --create-home builder' \
+        --customize-hook='chroot "$1" apt-get clean'
+    unpacked_root "$tarball" "$work.root"
+    build=$unpacked
     cp -a "$work/${source}_$upstream.orig.tar.gz" "$work/$source-$upstream" "$build/root/rasterkit/"
     chroot "$build" chown -R builder: /root/rasterkit
-    unshare --net --pid --fork --kill-child --mount --propagation private \
-        --mount-proc="$build/proc" bash scripts/in-root.sh "$build" "" \
+    RASTERKIT_NO_NETWORK=1 in_root "$build" \
         "cd $source-$upstream && runuser -u builder -- dpkg-buildpackage -us -uc -j$jobs" \
-        PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH"
+        SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH"
     upload_files "$build/root/rasterkit" | while read -r file; do
         cp "$file" "$work/"
     done
