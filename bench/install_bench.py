@@ -290,6 +290,10 @@ def measure(bench, release, command, lists, log):
         for name in sorted(os.listdir(SCRIPTS)):
             if name == "deps.sh" or re.fullmatch(r"packages-[a-z]+\.txt", name):
                 shutil.copy(os.path.join(SCRIPTS, name), tree)
+        # The build list's Build-Depends, which deps.sh reads from debian/control.
+        os.makedirs(os.path.join(tree, "..", "debian"))
+        shutil.copy(os.path.join(SCRIPTS, "..", "debian", "control"),
+                    os.path.join(tree, "..", "debian"))
         before = installed(in_chroot(root, "dpkg-query", "-W", "-f=" + DPKG_FORMAT))
         result["disk_before"] = disk_use(root)
         with bench.turns[release]:

@@ -12,8 +12,10 @@
 #   No release: built on this machine, the quick path of a developer, with the Build-Depends
 #   that scripts/deps.sh installs.
 # The source tree is the files git knows of (committed or not, ignored ones left out); the work
-# directory, afresh each time, is build/package-work (RASTERKIT_PACKAGE_TREE). RASTERKIT_JOBS
-# sets the number of parallel build jobs (default: the number of processors, at most 8).
+# directory, afresh each time, is build/package-work (RASTERKIT_PACKAGE_TREE); in the root the
+# build is in /root/rasterkit/build (RASTERKIT_PACKAGE_ROOT_DIR names another directory there).
+# RASTERKIT_JOBS sets the number of parallel build jobs (default: the number of processors, at
+# most 8).
 # The packages are reproducible: every time in them and in the upstream tarball is that of the
 # latest changelog entry (SOURCE_DATE_EPOCH, as dpkg-buildpackage sets it; one already set is
 # kept).
@@ -36,15 +38,14 @@ if [ -n "$release" ] && [ "$(id -u)" -ne 0 ]; then
     exit 1
 fi
 
-if [ -n "$release" ]; then
-    bash scripts/deps.sh package
-else
-    bash scripts/deps.sh build package
-fi
+# The build list (debian/control's Build-Depends) for the build on this machine; a clean root
+# installs them itself.
+bash scripts/deps.sh build package
 
 out=$(realpath -m "${RASTERKIT_PACKAGE_DIR:-build/package}")
 work=$(realpath -m "${RASTERKIT_PACKAGE_TREE:-build/package-work}")
 jobs=${RASTERKIT_JOBS:-$(($(nproc) < 8 ? $(nproc) : 8))}
+inside=${RASTERKIT_PACKAGE_ROOT_DIR:-build}
 
 source=$(dpkg-parsechangelog -l debian/changelog -SSource)
 version=$(dpkg-parsechangelog -l debian/changelog -SVersion)
@@ -107,13 +108,14 @@ build_in_root() {
         --customize-hook='chroot "$1" useradd --create-home builder' \
         --customize-hook='chroot "$1" apt-get clean'
     unpacked_root "$tarball" "$work.root"
-    build=$unpacked
-    cp -a "$work/${source}_$upstream.orig.tar.gz" "$work/$source-$upstream" "$build/root/rasterkit/"
-    chroot "$build" chown -R builder: /root/rasterkit
-    RASTERKIT_NO_NETWORK=1 in_root "$build" \
-        "cd $source-$upstream && runuser -u builder -- dpkg-buildpackage -us -uc -j$jobs" \
+    build=$unpacked/root/rasterkit/$inside
+    mkdir -p "$build"
+    cp -a "$work/${source}_$upstream.orig.tar.gz" "$work/$source-$upstream" "$build/"
+    chroot "$unpacked" chown -R builder: /root/rasterkit
+    RASTERKIT_NO_NETWORK=1 in_root "$unpacked" \
+        "cd $inside/$source-$upstream && runuser -u builder -- dpkg-buildpackage -us -uc -j$jobs" \
         SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH"
-    upload_files "$build/root/rasterkit" | while read -r file; do
+    upload_files "$build" | while read -r file; do
         cp "$file" "$work/"
     done
 }

@@ -10,10 +10,12 @@
 #   src/rasterkit/                             the sources of the browser build: the toolkit,
 #                                              the WebGL and key layers, the page files and
 #                                              their CMake, for add_subdirectory
-#   share/emscripten/cache/sysroot/lib/cmake/rasterkit/
-#                                              the CMake package under emcmake (Debian's
-#                                              Emscripten searches its sysroot only), which
-#                                              adds src/rasterkit
+#   share/rasterkit-emscripten/lib/cmake/rasterkit/
+#                                              the CMake package under emcmake, which adds
+#                                              src/rasterkit: share/rasterkit-emscripten is a
+#                                              prefix of its own, which a browser build names
+#                                              in CMAKE_FIND_ROOT_PATH (Emscripten's CMake
+#                                              searches the roots of that list only)
 #
 # A plain `cmake --install` installs them with the programs; `cmake --install BUILD
 # --component dev` installs the toolkit alone, and the Debian package librasterkit-dev is
@@ -111,10 +113,10 @@ foreach(file IN LISTS RASTERKIT_BROWSER_SOURCES)
         COMPONENT dev)
 endforeach()
 
-# The package under emcmake, in Emscripten's sysroot, where Debian's Emscripten has CMake look
-# for packages; it adds the sources above, and accepts 0.1.y as the native one does, whatever
-# the pointer size.
-set(rasterkitWebCMakeDir ${CMAKE_INSTALL_DATADIR}/emscripten/cache/sysroot/lib/cmake/rasterkit)
+# The package under emcmake, in a prefix of its own (Emscripten's cache, where its CMake looks
+# by default, belongs to the emscripten package, and emcc --clear-cache empties it); it adds
+# the sources above, and accepts 0.1.y as the native one does, whatever the pointer size.
+set(rasterkitWebCMakeDir ${CMAKE_INSTALL_DATADIR}/rasterkit-emscripten/lib/cmake/rasterkit)
 set(RASTERKIT_SOURCE_DIR ${rasterkitSourceDir})
 configure_package_config_file(${PROJECT_SOURCE_DIR}/rasterkit/cmake/rasterkitWebConfig.cmake.in
     ${PROJECT_BINARY_DIR}/cmake/web/rasterkitConfig.cmake

@@ -199,28 +199,12 @@ def test_a_moved_tree_names_its_own_headers_and_library(toolkit_prefix, tmp_path
     assert done.returncode == 0, done.stderr
 
 
-# Which versions find_package(rasterkit VERSION) accepts from the installed 0.1.0: within the
-# 0.x series a minor version is a new interface, so only 0.1 requests up to 0.1.0 find it.
-VERSION_RULE = [("0.1", True), ("0.1.0", True), ("0.1.1", False), ("0.0", False),
-                ("0.2", False), ("1", False), ("1.0", False)]
-
-
 def test_find_package_accepts_the_versions_of_the_same_minor_release(toolkit_prefix, tmp_path):
     assert ps.VERSION == "0.1.0"
-    project = tmp_path / "versions"
-    project.mkdir()
-    (project / "CMakeLists.txt").write_text(
-        "cmake_minimum_required(VERSION 3.25)\nproject(versions LANGUAGES CXX)\n"
-        "foreach(requested IN LISTS REQUESTED)\n"
-        "    unset(rasterkit_DIR CACHE)\n"
-        "    find_package(rasterkit ${requested} QUIET)\n"
-        "    message(STATUS \"requested ${requested}: ${rasterkit_FOUND}\")\n"
-        "endforeach()\n")
-    done = ps.run(ps.CMAKE, "-S", str(project), "-B", str(tmp_path / "build"),
-                  f"-DCMAKE_PREFIX_PATH={toolkit_prefix}",
-                  "-DREQUESTED=" + ";".join(v for v, _ in VERSION_RULE), text=True)
-    found = dict(re.findall(r"^-- requested (\S+): (\S*)$", done.stdout, re.M))
-    assert {v: found.get(v) == "1" for v, _ in VERSION_RULE} == dict(VERSION_RULE)
+    requested = ps.write_version_project(str(tmp_path / "versions"))
+    done = ps.run(ps.CMAKE, "-S", str(tmp_path / "versions"), "-B", str(tmp_path / "build"),
+                  f"-DCMAKE_PREFIX_PATH={toolkit_prefix}", requested, text=True)
+    assert ps.versions_found(done.stdout) == dict(ps.VERSION_RULE)
 
 
 def test_the_guides_first_screen_names_exactly_the_fonts_characters():

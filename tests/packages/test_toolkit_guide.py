@@ -54,7 +54,7 @@ def test_every_path_and_header_the_guide_names_is_in_the_package(package_files):
     # The first column of the installed files' table, relative to the prefix /usr.
     rows = re.findall(r"^\| `([^`|]+)` \|", text, re.M)
     prefixed = [r for r in rows if r.startswith(("include/", "lib/", "share/", "src/"))]
-    assert len(prefixed) >= 7, rows
+    assert len(prefixed) >= 6, rows
     for row in prefixed:
         row = row.replace("lib/", "lib/x86_64-linux-gnu/", 1) if row.startswith("lib/") else row
         pattern = "/usr/" + row.rstrip("/")

@@ -17,6 +17,7 @@ import html.parser
 import json
 import os
 import re
+import shlex
 import shutil
 
 import pytest
@@ -283,6 +284,17 @@ class PageTexts(html.parser.HTMLParser):
     def handle_data(self, data):
         if self.inside:
             self.texts[self.inside] += data
+
+
+def test_find_package_under_emcmake_accepts_the_versions_of_the_same_minor_release(
+        package_usr, tmp_path):
+    assert ps.VERSION == "0.1.0"
+    requested = ps.write_version_project(str(tmp_path / "versions"))
+    done = ps.emcmake_build(package_usr, str(tmp_path), str(tmp_path / "versions"),
+                            str(tmp_path / "build"), shlex.quote(requested),
+                            configure_only=True)
+    assert done.returncode == 0, done.stdout[-2000:] + done.stderr[-2000:]
+    assert ps.versions_found(done.stdout) == dict(ps.VERSION_RULE)
 
 
 def test_the_page_and_the_manifest_hold_texts_with_markup_characters_as_text(package_usr,

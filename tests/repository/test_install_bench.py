@@ -170,6 +170,8 @@ class FakeRoot:
         self.stray = subprocess.Popen(["sleep", "600"], cwd=root)
         self.deps_copied = sorted(os.listdir(os.path.join(root, "root", "rasterkit",
                                                           "scripts")))
+        self.control_copied = os.path.isfile(os.path.join(root, "root", "rasterkit", "debian",
+                                                          "control"))
         return self.status
 
     def in_chroot(self, root, *argv, check=True):
@@ -202,6 +204,8 @@ def test_a_run_in_a_root_leaves_no_root_and_figures_only_when_deps_passed(
                                    "bash scripts/deps.sh build"]
     assert f"--mount-proc={fake.root}/proc" in deps
     assert "deps.sh" in fake.deps_copied and "packages-build.txt" in fake.deps_copied
+    # The build list's Build-Depends are debian/control's.
+    assert fake.control_copied
     assert got["status"] == status
     if status:
         assert "download" not in got and "packages_after" not in got

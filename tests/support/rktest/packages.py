@@ -183,8 +183,8 @@ TOOLKIT_FILES = (
     "LIB/pkgconfig/rasterkit.pc",
     # The browser build's sources, and the CMake package that adds them under emcmake.
     *("src/rasterkit/" + source for source in TOOLKIT["sources"]),
-    "share/emscripten/cache/sysroot/lib/cmake/rasterkit/rasterkitConfig.cmake",
-    "share/emscripten/cache/sysroot/lib/cmake/rasterkit/rasterkitConfigVersion.cmake",
+    "share/rasterkit-emscripten/lib/cmake/rasterkit/rasterkitConfig.cmake",
+    "share/rasterkit-emscripten/lib/cmake/rasterkit/rasterkitConfigVersion.cmake",
 )
 
 # The documents of the development package: with the copyright file and changelog, the guide
@@ -340,13 +340,48 @@ def without_the_repository(usr, work, commands):
                           env=env, capture_output=True, text=True, timeout=COMMAND_TIMEOUT)
 
 
+# What a browser build against the package names, as the guide says: the prefix of the
+# toolkit's CMake package under emcmake.
+WEB_PREFIX = "/usr/share/rasterkit-emscripten"
+
+
 def emcmake_build(usr, work, source, build, *definitions, configure_only=False):
-    """Configures (and builds) `source` with emcmake in `build`, without the repository."""
+    """Configures (and builds) `source` with emcmake in `build`, without the repository, with
+    the package's browser prefix among the roots CMake searches."""
     commands = [" ".join(["emcmake", "cmake", "-S", source, "-B", build,
-                          "-DCMAKE_BUILD_TYPE=Release", *definitions])]
+                          "-DCMAKE_BUILD_TYPE=Release", f"-DCMAKE_FIND_ROOT_PATH={WEB_PREFIX}",
+                          *definitions])]
     if not configure_only:
         commands.append(f"cmake --build {build} -j 4")
     return without_the_repository(usr, work, commands)
+
+
+# Which versions find_package(rasterkit VERSION) must accept from the installed 0.1.0 (natively
+# and under emcmake): within the 0.x series a minor version is a new interface, so only 0.1
+# requests up to 0.1.0 find it.
+VERSION_RULE = [("0.1", True), ("0.1.0", True), ("0.1.1", False), ("0.0", False),
+                ("0.2", False), ("1", False), ("1.0", False)]
+
+
+def write_version_project(directory):
+    """Writes into directory a CMake project that asks find_package for each version of
+    VERSION_RULE and prints whether it was found; returns the -D option of its versions."""
+    os.makedirs(directory, exist_ok=True)
+    with open(os.path.join(directory, "CMakeLists.txt"), "w") as f:
+        f.write("cmake_minimum_required(VERSION 3.25)\nproject(versions LANGUAGES CXX)\n"
+                "foreach(requested IN LISTS REQUESTED)\n"
+                "    unset(rasterkit_DIR CACHE)\n"
+                "    find_package(rasterkit ${requested} QUIET)\n"
+                "    message(STATUS \"requested ${requested}: ${rasterkit_FOUND}\")\n"
+                "endforeach()\n")
+    return "-DREQUESTED=" + ";".join(version for version, _ in VERSION_RULE)
+
+
+def versions_found(output):
+    """{version: whether found} of each version of VERSION_RULE in the version project's
+    configure output."""
+    found = dict(re.findall(r"^-- requested (\S+): (\S*)$", output, re.M))
+    return {version: found.get(version) == "1" for version, _ in VERSION_RULE}
 
 
 def mismatches(shot, boxes):

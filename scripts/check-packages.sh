@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Judges the upload that `scripts/package.sh RELEASE` wrote into build/package/
+# (RASTERKIT_PACKAGE_DIR) with Debian's tools of that release, in clean roots of it:
+# - lintian of the release, --pedantic --info, on the source package and the binaries: any
+#   tag that is not overridden fails;
+# - reproducibility: a second build in a clean root, from another work directory, in another
+#   directory of the root and later, must write byte-identical source and binary packages.
+# Usage: scripts/check-packages.sh RELEASE   (bookworm or trixie). Needs root.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+# shellcheck source=scripts/clean-root.sh
+. scripts/clean-root.sh
+
+release=${1:-}
+case "$#:$release" in
+1:bookworm | 1:trixie) ;;
+*)
+    echo "Usage: $0 RELEASE   (RELEASE: bookworm or trixie)" >&2
+    exit 2
+    ;;
+esac
+if [ "$(id -u)" -ne 0 ]; then
+    echo "check-packages.sh makes roots, mounts and chroots into them: run it as root." >&2
+    exit 1
+fi
+bash scripts/deps.sh package
+
+packages=$(realpath -m "${RASTERKIT_PACKAGE_DIR:-build/package}")
+cache=${RASTERKIT_PACKAGE_CACHE:-$HOME/.cache/rasterkit}
+version=$(dpkg-parsechangelog -l debian/changelog -SVersion)
+source=$(dpkg-parsechangelog -l debian/changelog -SSource)
+arch=$(dpkg --print-architecture)
+changes="${source}_${version}_$arch.changes"
+[ -f "$packages/$changes" ] || {
+    echo "No $packages/$changes: build the packages first (scripts/package.sh $release)." >&2
+    exit 1
+}
+
+echo "lintian of $release on $changes"
+tarball="$cache/$release-$arch-lintian.tar"
+# The hook's $1 is the root, which mmdebstrap gives the hook's shell.
+# shellcheck disable=SC2016
+cached_root "$tarball" "$release" minbase --include=lintian \
+    --customize-hook='chroot "$1" apt-get clean'
+unpacked_root "$tarball" "$packages.lintian"
+cp "$packages"/* "$unpacked/root/rasterkit/"
+RASTERKIT_NO_NETWORK=1 in_root "$unpacked" "lintian --pedantic --info --display-level '>=pedantic' \
+    --fail-on error,warning,info,pedantic $changes" HOME=/root
+
+echo "A second build in a clean root of $release, elsewhere and later"
+again="$packages.again"
+RASTERKIT_PACKAGE_DIR=$again RASTERKIT_PACKAGE_TREE="$again.work" \
+    RASTERKIT_PACKAGE_ROOT_DIR=another/directory bash scripts/package.sh "$release" >/dev/null
+differ=0
+for file in "$packages"/*.deb "$packages"/*.dsc "$packages"/*.tar.*; do
+    cmp "$file" "$again/${file##*/}" || differ=1
+done
+rm -rf "$again" "$again.work"
+[ "$differ" = 0 ] || {
+    echo "The second build wrote other bytes (diffoscope on the two shows where)." >&2
+    exit 1
+}
+echo "The $release packages pass lintian and are reproducible."
