@@ -45,8 +45,12 @@ cached_root "$tarball" "$release" minbase --include=lintian \
     --customize-hook='chroot "$1" apt-get clean'
 unpacked_root "$tarball" "$packages.lintian"
 cp "$packages"/* "$unpacked/root/rasterkit/"
+# Debian 12's lintian knows the policy up to 4.6.2 and reports the current one, which the
+# source package follows (Debian 13's lintian asks for it), as newer than it knows.
+suppressed=
+[ "$release" != bookworm ] || suppressed="--suppress-tags newer-standards-version"
 RASTERKIT_NO_NETWORK=1 in_root "$unpacked" "lintian --pedantic --info --display-level '>=pedantic' \
-    --fail-on error,warning,info,pedantic $changes" HOME=/root
+    --fail-on error,warning,info,pedantic $suppressed $changes" HOME=/root
 
 echo "A second build in a clean root of $release, elsewhere and later"
 again="$packages.again"

@@ -96,7 +96,9 @@ upload_files() {
 # and Build-Depends.
 build_in_root() {
     local release=$1 cache=$2 key tarball build
-    key=$(sed -n '/^Build-Depends:/,/^[^[:space:]]/p' debian/control | sha256sum | cut -c1-16)
+    # The field's lines: its first and the indented ones after it.
+    key=$(sed -n '/^Build-Depends:/,/^[^[:space:]]/{/^Build-Depends:/p;/^[[:space:]]/p}' \
+        debian/control | sha256sum | cut -c1-16)
     tarball="$cache/$release-$arch-build-$key.tar"
     # The hooks' $1 is the root, which mmdebstrap gives each hook's shell.
     # shellcheck disable=SC2016

@@ -122,7 +122,13 @@ def test_lintian_reports_nothing_but_the_intended_overrides(package):
     if debian_release() is None or debian_release() >= 13:
         overridden.append((PACKAGE, 'appstream-metadata-validation-failed Problems reported '
                                     'by "appstreamcli validate-tree".'))
-    assert lintian_tags(changes) == sorted(("O", *tag) for tag in overridden)
+    expected = [("O", *tag) for tag in overridden]
+    # Debian 12's lintian knows the policy up to 4.6.2: the current one, which Debian 13's
+    # lintian asks for, is newer than it knows.
+    if debian_release() == 12:
+        expected.append(("W", "rasterkit source",
+                         "newer-standards-version 4.7.2 (current is 4.6.2)"))
+    assert lintian_tags(changes) == sorted(expected)
 
 
 def test_contents(package):
