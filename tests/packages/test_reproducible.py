@@ -41,12 +41,16 @@ def git_dir():
 @pytest.fixture(scope="module")
 def second_run(tmp_path_factory):
     """The packages of a second run of the package command on a copy of the sources (what
-    package.debs built from), in another directory, with its own work directory, started
-    later."""
+    package.debs built from), in another directory, with its own work directory and files of
+    other times, started later."""
     scratch = tmp_path_factory.mktemp("again")
     # No blank in the path: the compiler flags name the directory.
     copy = str(scratch / "another-checkout")
     programs.copy_sources(copy)
+    # Its files as a later checkout has them: modified now, not when the first tree's were.
+    for directory, _, names in os.walk(copy):
+        for name in names:
+            os.utime(os.path.join(directory, name), follow_symlinks=False)
     out = str(scratch / "out")
     # The copy is the same checkout: git names the same files in it.
     env = script_env(RASTERKIT_NO_APT="1", RASTERKIT_PACKAGE_DIR=out, RASTERKIT_JOBS="4",
