@@ -4,7 +4,11 @@
 # - lintian of the release, --pedantic --info, on the source package and the binaries: any
 #   tag that is not overridden fails;
 # - reproducibility: a second build in a clean root, from another work directory, in another
-#   directory of the root and later, must write byte-identical source and binary packages.
+#   directory of the root and later, must write byte-identical source and binary packages;
+# - piuparts in a bare root of the release (mmdebstrap's minbase, kept as a tarball): the
+#   binary packages install, upgrade from the previous build that passed these checks (kept
+#   under the cache for the next run; the first run has none and tests no upgrade) and purge,
+#   leaving the root as it was.
 # Usage: scripts/check-packages.sh RELEASE   (bookworm or trixie). Needs root.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -65,4 +69,25 @@ rm -rf "$again" "$again.work"
     echo "The second build wrote other bytes (diffoscope on the two shows where)." >&2
     exit 1
 }
-echo "The $release packages pass lintian and are reproducible."
+echo "piuparts on $release: install, upgrade from the previous build, purge"
+base="$cache/$release-$arch-piuparts.tar.gz"
+cached_root "$base" "$release" minbase
+previous="$cache/$release-$arch-previous"
+upgrade=()
+if compgen -G "$previous/*.deb" >/dev/null; then
+    # The previous build as an archive the root's apt installs from first.
+    (cd "$previous" && dpkg-scanpackages . >Packages 2>/dev/null)
+    upgrade=(--bindmount "$previous" --extra-repo "deb [trusted=yes] file://$previous ./")
+else
+    echo "No previous build of $release in $previous: no upgrade test this time."
+fi
+rm -f "$packages.piuparts.log"
+piuparts --distribution "$release" --basetgz "$base" "${upgrade[@]}" \
+    --log-file "$packages.piuparts.log" "$packages/$changes" >/dev/null || {
+    tail -n 40 "$packages.piuparts.log" >&2
+    exit 1
+}
+rm -rf "$previous"
+mkdir -p "$previous"
+cp "$packages"/*.deb "$previous/"
+echo "The $release packages pass lintian, are reproducible and pass piuparts."
