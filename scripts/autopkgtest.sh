@@ -14,23 +14,11 @@ cd "$root"
 # shellcheck source=scripts/clean-root.sh
 . scripts/clean-root.sh
 
-release=${1:-}
-case "$#:$release" in
-1:bookworm | 1:trixie) ;;
-*)
-    echo "Usage: $0 RELEASE   (RELEASE: bookworm or trixie)" >&2
-    exit 2
-    ;;
-esac
-if [ "$(id -u)" -ne 0 ]; then
-    echo "autopkgtest.sh makes a root, mounts and chroots into it: run it as root." >&2
-    exit 1
-fi
+read_release "$@"
 bash scripts/deps.sh package
 
 packages=$(realpath -m "${RASTERKIT_PACKAGE_DIR:-build/package}")
 results=$(realpath -m "${RASTERKIT_AUTOPKGTEST_DIR:-build/autopkgtest/$release}")
-cache=${RASTERKIT_PACKAGE_CACHE:-$HOME/.cache/rasterkit}
 version=$(dpkg-parsechangelog -l debian/changelog -SVersion)
 source=$(dpkg-parsechangelog -l debian/changelog -SSource)
 dsc="$packages/${source}_$version.dsc"

@@ -16,22 +16,10 @@ cd "$root"
 # shellcheck source=scripts/clean-root.sh
 . scripts/clean-root.sh
 
-release=${1:-}
-case "$#:$release" in
-1:bookworm | 1:trixie) ;;
-*)
-    echo "Usage: $0 RELEASE   (RELEASE: bookworm or trixie)" >&2
-    exit 2
-    ;;
-esac
-if [ "$(id -u)" -ne 0 ]; then
-    echo "check-packages.sh makes roots, mounts and chroots into them: run it as root." >&2
-    exit 1
-fi
+read_release "$@"
 bash scripts/deps.sh package
 
 packages=$(realpath -m "${RASTERKIT_PACKAGE_DIR:-build/package}")
-cache=${RASTERKIT_PACKAGE_CACHE:-$HOME/.cache/rasterkit}
 version=$(dpkg-parsechangelog -l debian/changelog -SVersion)
 source=$(dpkg-parsechangelog -l debian/changelog -SSource)
 arch=$(dpkg --print-architecture)

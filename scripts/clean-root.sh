@@ -4,6 +4,31 @@
 # for the next run, unpacked afresh for each run, and entered through scripts/in-root.sh in
 # namespaces of their own. Needs root.
 
+# Where the roots' tarballs are kept from one run to the next.
+# shellcheck disable=SC2034 # read by the scripts that source this file
+cache=${RASTERKIT_PACKAGE_CACHE:-$HOME/.cache/rasterkit}
+
+# Reads the release of the command line "$@" of the calling script, which takes one, bookworm
+# or trixie (or, with RELEASE_OPTIONAL=1, none), into release; exits with the usage (status 2)
+# otherwise, and (status 1) when a release is given and the script does not run as root.
+release=
+read_release() {
+    local none=
+    [ "${RELEASE_OPTIONAL:-0}" != 1 ] || none="0:"
+    release=${1:-}
+    case "$#:$release" in
+    "$none" | 1:bookworm | 1:trixie) ;;
+    *)
+        echo "Usage: $0 ${none:+[}RELEASE${none:+]}   (RELEASE: bookworm or trixie${none:+; none: on this machine})" >&2
+        exit 2
+        ;;
+    esac
+    if [ -n "$release" ] && [ "$(id -u)" -ne 0 ]; then
+        echo "${0##*/} $release makes a root, mounts and chroots into it: run it as root." >&2
+        exit 1
+    fi
+}
+
 # Makes the tarball $1 of a root of release $2, mmdebstrap's variant $3, unless it is there;
 # the other arguments go to mmdebstrap (its hooks, say). mmdebstrap's output goes to $1.log,
 # and to the standard error when it fails.

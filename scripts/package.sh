@@ -25,18 +25,7 @@ cd "$root"
 # shellcheck source=scripts/clean-root.sh
 . scripts/clean-root.sh
 
-release=${1:-}
-case "$#:$release" in
-0: | 1:bookworm | 1:trixie) ;;
-*)
-    echo "Usage: $0 [RELEASE]   (RELEASE: bookworm or trixie; none: on this machine)" >&2
-    exit 2
-    ;;
-esac
-if [ -n "$release" ] && [ "$(id -u)" -ne 0 ]; then
-    echo "package.sh $release makes a root, mounts and chroots into it: run it as root." >&2
-    exit 1
-fi
+RELEASE_OPTIONAL=1 read_release "$@"
 
 # The build list (debian/control's Build-Depends) for the build on this machine; a clean root
 # installs them itself.
@@ -125,7 +114,7 @@ build_in_root() {
 if [ -z "$release" ]; then
     (cd "$work/$source-$upstream" && dpkg-buildpackage -us -uc -j"$jobs")
 else
-    build_in_root "$release" "${RASTERKIT_PACKAGE_CACHE:-$HOME/.cache/rasterkit}"
+    build_in_root "$release" "$cache"
 fi
 
 # What an earlier run wrote goes, so that the directory holds this build's upload only.
