@@ -33,17 +33,19 @@ read_release() {
 # the other arguments go to mmdebstrap (its hooks, say). mmdebstrap's output goes to $1.log,
 # and to the standard error when it fails.
 cached_root() {
-    local tarball=$1 release=$2 variant=$3
+    local tarball=$1 release=$2 variant=$3 partial
     shift 3
     [ ! -f "$tarball" ] || return 0
     mkdir -p "$(dirname "$tarball")"
-    if ! mmdebstrap --variant="$variant" --mode=root "$@" "$release" \
-        "${tarball%.tar}.partial.tar" >"$tarball.log" 2>&1; then
+    # Its name ends as the tarball's does: mmdebstrap takes the format from it.
+    partial="$(dirname "$tarball")/partial-${tarball##*/}"
+    if ! mmdebstrap --variant="$variant" --mode=root "$@" "$release" "$partial" \
+        >"$tarball.log" 2>&1; then
         cat "$tarball.log" >&2
-        rm -f "${tarball%.tar}.partial.tar"
+        rm -f "$partial"
         return 1
     fi
-    mv "${tarball%.tar}.partial.tar" "$tarball"
+    mv "$partial" "$tarball"
 }
 
 # Unpacks the root tarball $1 into a new directory whose path starts with $2 and sets
