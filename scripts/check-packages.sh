@@ -60,17 +60,25 @@ rm -rf "$again" "$again.work"
 echo "piuparts on $release: install, upgrade from the previous build, purge"
 base="$cache/$release-$arch-piuparts.tar.gz"
 cached_root "$base" "$release" minbase
+# The archives the root was made from (its updates and security ones too), which piuparts,
+# writing the root's sources anew, would leave out but for its own mirror's release.
+repositories=()
+while read -r line; do
+    repositories+=(--extra-repo "$line")
+done < <(tar -xOzf "$base" ./etc/apt/sources.list | grep '^deb ')
 previous="$cache/$release-$arch-previous"
-upgrade=()
 if compgen -G "$previous/*.deb" >/dev/null; then
     # The previous build as an archive the root's apt installs from first.
     (cd "$previous" && dpkg-scanpackages . >Packages 2>/dev/null)
-    upgrade=(--bindmount "$previous" --extra-repo "deb [trusted=yes] file://$previous ./")
+    repositories+=(--bindmount "$previous" --extra-repo "deb [trusted=yes] file://$previous ./")
 else
     echo "No previous build of $release in $previous: no upgrade test this time."
 fi
 rm -f "$packages.piuparts.log"
-piuparts --distribution "$release" --basetgz "$base" "${upgrade[@]}" \
+# debconf's directory of its own temporary files, which Debian 13's debconf leaves when it
+# configured the dependencies (newer piuparts ignore it too).
+piuparts --distribution "$release" --basetgz "$base" "${repositories[@]}" \
+    --ignore=/var/cache/debconf/tmp.ci/ \
     --log-file "$packages.piuparts.log" "$packages/$changes" >/dev/null || {
     tail -n 40 "$packages.piuparts.log" >&2
     exit 1
