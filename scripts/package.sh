@@ -89,6 +89,10 @@ build_in_root() {
     key=$(sed -n '/^Build-Depends:/,/^[^[:space:]]/{/^Build-Depends:/p;/^[[:space:]]/p}' \
         debian/control | sha256sum | cut -c1-16)
     tarball="$cache/$release-$arch-build-$key.tar"
+    # The roots of earlier Build-Depends are of no more use.
+    if [ ! -f "$tarball" ]; then
+        rm -f "$cache/$release-$arch-build-"*.tar "$cache/$release-$arch-build-"*.tar.log
+    fi
     # The hooks' $1 is the root, which mmdebstrap gives each hook's shell.
     # shellcheck disable=SC2016
     cached_root "$tarball" "$release" buildd \
