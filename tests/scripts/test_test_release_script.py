@@ -221,6 +221,10 @@ NOT_PASSED = {
     "RASTERKIT_ROOT_TMPFS": None,
     "RASTERKIT_SWAP_FILE": None, "RASTERKIT_SUBPROJECT": None, "RASTERKIT_PROGRAMS": None,
     "RASTERKIT_BUILD_BENCH": None, "RASTERKIT_UBSAN_TESTS": None,
+    # The clean-root package build's own: its roots' cache, its build directory, its results
+    # and its network switch, read by the package scripts outside the test command.
+    "RASTERKIT_PACKAGE_CACHE": None, "RASTERKIT_PACKAGE_ROOT_DIR": None,
+    "RASTERKIT_AUTOPKGTEST_DIR": None, "RASTERKIT_NO_NETWORK": None,
 }
 # The root's login: what every run gets, whatever the caller's.
 LOGIN = ["HOME=/root", "PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin",
