@@ -15,18 +15,14 @@ const int green[4 * 4 * 3] = {0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 255
                               0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0,
                               0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0};
 
-const int keyC = 'c' - 'a'; // Keys[0] is a
 int frames = 0;
 int pressesOfC = 0;
-int heldC = 0;
 
 void display() {
-    if (rasterkit::Keys[keyC] == 1 && heldC == 0) {
-        pressesOfC++;
-    }
-    heldC = rasterkit::Keys[keyC];
+    rasterkit::takeKeyPresses();
+    pressesOfC += rasterkit::keyPressed(rasterkit::keyC);
     frames++;
-    std::printf("frame %d c %d presses %d\n", frames, heldC, pressesOfC);
+    std::printf("frame %d c %d presses %d\n", frames, rasterkit::Keys[rasterkit::keyC], pressesOfC);
     std::fflush(stdout);
 
     glClear(GL_COLOR_BUFFER_BIT);
