@@ -17,10 +17,8 @@ cd "$root"
 read_release "$@"
 bash scripts/deps.sh package
 
-packages=$(realpath -m "${RASTERKIT_PACKAGE_DIR:-build/package}")
+read_upload
 results=$(realpath -m "${RASTERKIT_AUTOPKGTEST_DIR:-build/autopkgtest/$release}")
-version=$(dpkg-parsechangelog -l debian/changelog -SVersion)
-source=$(dpkg-parsechangelog -l debian/changelog -SSource)
 dsc="$packages/${source}_$version.dsc"
 [ -f "$dsc" ] || {
     echo "No $dsc: build the packages first (scripts/package.sh)." >&2

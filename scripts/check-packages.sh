@@ -19,9 +19,7 @@ cd "$root"
 read_release "$@"
 bash scripts/deps.sh package
 
-packages=$(realpath -m "${RASTERKIT_PACKAGE_DIR:-build/package}")
-version=$(dpkg-parsechangelog -l debian/changelog -SVersion)
-source=$(dpkg-parsechangelog -l debian/changelog -SSource)
+read_upload
 arch=$(dpkg --print-architecture)
 changes="${source}_${version}_$arch.changes"
 [ -f "$packages/$changes" ] || {

@@ -1,8 +1,8 @@
 # shellcheck shell=bash
 # Clean roots of a Debian release for the package build and its tests (scripts/package.sh,
-# scripts/autopkgtest.sh source this file): made once by mmdebstrap into a tarball that is kept
-# for the next run, unpacked afresh for each run, and entered through scripts/in-root.sh in
-# namespaces of their own. Needs root.
+# check-packages.sh and autopkgtest.sh source this file): made once by mmdebstrap into a
+# tarball that is kept for the next run, unpacked afresh for each run, and entered through
+# scripts/in-root.sh in namespaces of their own. Needs root.
 
 # Where the roots' tarballs are kept from one run to the next.
 # shellcheck disable=SC2034 # read by the scripts that source this file
@@ -27,6 +27,17 @@ read_release() {
         echo "${0##*/} $release makes a root, mounts and chroots into it: run it as root." >&2
         exit 1
     fi
+}
+
+# Reads where the upload of scripts/package.sh is (build/package/, or RASTERKIT_PACKAGE_DIR)
+# into packages, and the source package's name and version (debian/changelog's) into source
+# and version.
+read_upload() {
+    # shellcheck disable=SC2034 # read by the scripts that source this file
+    packages=$(realpath -m "${RASTERKIT_PACKAGE_DIR:-build/package}")
+    source=$(dpkg-parsechangelog -l debian/changelog -SSource)
+    # shellcheck disable=SC2034 # read by the scripts that source this file
+    version=$(dpkg-parsechangelog -l debian/changelog -SVersion)
 }
 
 # Makes the tarball $1 of a root of release $2, mmdebstrap's variant $3, unless it is there;
