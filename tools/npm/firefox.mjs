@@ -39,9 +39,32 @@ async function readJob() {
   return JSON.parse(await readLine());
 }
 
+// A wait for the page gives up after this long without progress (milliseconds).
+const STALL_MS = 30000;
+
+// Values are read from the page with evaluate, a call of the automation protocol, never with
+// waitForFunction: puppeteer builds that one's predicate (a string or a function) with Function()
+// inside the page, which the pages' Content-Security-Policy forbids (no 'unsafe-eval').
+async function poll(page, expression, done) {
+  let value = await page.evaluate(expression);
+  let since = Date.now();
+  for (let last = value; !done(value); ) {
+    if (value !== last) {
+      last = value;
+      since = Date.now();
+    } else if (Date.now() - since > STALL_MS) {
+      throw new Error(`waited ${STALL_MS} ms for ${expression}: still ${JSON.stringify(value)}`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    value = await page.evaluate(expression);
+  }
+  return value;
+}
+
+// Waits until the program has swapped `count` frames (failing only once frames stop coming);
+// returns the number.
 async function waitFrames(page, count) {
-  await page.waitForFunction(`(${FRAMES}) >= ${count}`, { polling: 20, timeout: 30000 });
-  return page.evaluate(FRAMES);
+  return poll(page, FRAMES, (frames) => frames >= count);
 }
 
 const job = await readJob();
@@ -94,7 +117,7 @@ try {
   const report = job.report ? await page.evaluate(job.report) : null;
   const result = { terminal, canvas, errors, report, pointed };
   if (job.offline) {
-    await page.waitForFunction(job.ready, { polling: 100, timeout: 30000 });
+    await poll(page, job.ready, (ready) => ready === true);
     process.stdout.write(JSON.stringify({ ready: true }) + "\n");
     await readLine();
     result.offline = [];

@@ -23,6 +23,20 @@ from rktest.browser import clock_script
 from rktest.tools import require_tools
 
 FIREFOX = os.environ.get("RASTERKIT_FIREFOX", "firefox-esr")
+
+# A page script that makes Function() and eval() throw in the page, as the pages'
+# Content-Security-Policy makes them throw in an engine that holds the driver's own code in the
+# page to it (this machine's Firefox lets that code through): every run has it, so that the
+# driver never depends on either.
+NO_EVAL = """(function () {
+    function blocked() {
+        throw new EvalError("call to Function() blocked by CSP");
+    }
+    blocked.prototype = Function.prototype;
+    Function.prototype.constructor = blocked;
+    window.Function = blocked;
+    window.eval = blocked;
+})();"""
 DRIVER = programs.source_path("tools", "npm", "firefox.mjs")
 PUPPETEER = programs.source_path("tools", "npm", "node_modules", "puppeteer-core")
 
@@ -35,7 +49,7 @@ def firefox_job(display, url, keys=(), frames=1, clock=None, preload="", report=
     job = {"firefox": subprocess.run(["sh", "-c", f"command -v {FIREFOX}"], capture_output=True,
                                      text=True, check=True).stdout.strip(),
            "url": url, "keys": list(keys), "frames": frames,
-           "preload": (clock_script(clock) if clock is not None else "") + preload,
+           "preload": NO_EVAL + (clock_script(clock) if clock is not None else "") + preload,
            "report": report, "mouse": list(mouse)}
     return job, dict(os.environ, DISPLAY=display.name, MOZ_CRASHREPORTER_DISABLE="1")
 
