@@ -294,6 +294,46 @@ def test_a_wait_whose_condition_never_holds_fails(wait, error):
         wait()
 
 
+class SteppedTime:
+    """rktest.waiting's clock, stepped: it stands still but for the sleeps, each moving it on
+    by the time slept."""
+
+    def __init__(self):
+        self.now = 0.0
+
+    def monotonic(self):
+        return self.now
+
+    def sleep(self, seconds):
+        self.now += seconds
+
+
+# Frames that come one every `gap` seconds of the stepped clock until `last`, the wait (for
+# how many, with which deadline) and what it gives: the frames it returns, or None where it
+# fails, and then the frames its error names.
+SLOW_FRAMES = [
+    (1.0, 100, 100, 5, 100, None),   # 100 frames in 100 s, a second apart: a wait of 5 s holds
+    (1.0, 100, 40, 5, 40, None),
+    (0.02, 10, 10, 5, 10, None),
+    (6.0, 100, 100, 5, None, 0),     # frames 6 s apart: the first gap ends a wait of 5 s
+    (1.0, 50, 100, 5, None, 50),     # frames stop at 50: the wait ends 5 s later
+]
+
+
+@pytest.mark.parametrize("gap, last, count, timeout, returned, named", SLOW_FRAMES)
+def test_a_wait_for_frames_fails_when_they_stop_not_when_they_are_slow(
+        monkeypatch, gap, last, count, timeout, returned, named):
+    clock = SteppedTime()
+    monkeypatch.setattr("rktest.waiting.time", clock)
+    browser = Browser.__new__(Browser)
+    browser.frames = lambda: min(int(clock.now / gap + 1e-9), last)
+    if returned is not None:
+        assert browser.wait_frames(count, timeout=timeout) == returned
+    else:
+        with pytest.raises(RuntimeError, match=f"^{named} frames, not {count}: none came"):
+            browser.wait_frames(count, timeout=timeout)
+
+
 def test_frames_are_counted_by_swaps_or_by_a_marker_on_a_terminal_only():
     prog = fake_counted(swaps=7)
     assert prog.frames() == 7

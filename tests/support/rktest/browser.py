@@ -359,10 +359,15 @@ class Driven:
             "return window.Module && Module.calledRun ? Module._rasterkitWebFrames() : 0;")
 
     def wait_frames(self, count, timeout=TIMEOUT):
-        """Waits until the program has swapped at least `count` frames; returns the number."""
-        frames, reached = poll(self.frames, lambda frames: frames >= count, timeout, 0.02)
-        if not reached:
-            raise RuntimeError(f"{frames} frames, not {count}, in {timeout} s")
+        """Waits until the program has swapped at least `count` frames, for as long as frames
+        keep coming: it fails once `timeout` seconds pass without a new one, so that a wait for
+        many frames on a busy machine is no test of its speed; returns the number."""
+        frames = self.frames()
+        while frames < count:
+            last = frames
+            frames, _ = poll(self.frames, lambda now: now >= count or now > last, timeout, 0.02)
+            if frames <= last:
+                raise RuntimeError(f"{frames} frames, not {count}: none came in {timeout} s")
         return frames
 
     def script(self, source, *args):
