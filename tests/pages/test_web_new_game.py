@@ -50,6 +50,21 @@ def test_molvek_new_game_from_the_keyboard(site, browser, panel_open):
     assert browser.terminal() == dump(1, [], new_word, "a", new_line, 1)
 
 
+def test_a_clock_fixed_in_a_tab_counts_its_own_loads_only(site, browser):
+    # Two loads with a clock fixed earlier in the tab, then a clock fixed again: the pages after
+    # it start from its own second, whatever the tab's session storage holds of the first.
+    browser.fix_clock(1_700_000_000, per_load=1)
+    browser.get(site.url("index.html"))
+    browser.get(site.url("index.html"))
+    assert browser.script("return Date.now()") == 1_700_000_001_000
+    browser.fix_clock(1_800_000_000, per_load=2)
+    seen = []
+    for _ in range(2):
+        browser.get(site.url("index.html"))
+        seen.append(browser.script("return Date.now()"))
+    assert seen == [1_800_000_000_000, 1_800_000_002_000]
+
+
 def stepped_start(browser):
     """Waits until the page's program has started and draws its first frame."""
     assert poll(browser.started, bool)[1], "the program did not start"

@@ -50,6 +50,7 @@ import base64
 import functools
 import glob
 import io
+import itertools
 import os
 import re
 import shutil
@@ -180,17 +181,25 @@ STEPPED_FRAMES = """(function () {
 # The DevTools protocol's bit of each mouse button in an event's buttons.
 MOUSE_BUTTONS = {"left": 1, "right": 2}
 
+# The clock scripts made so far in this process, each of which counts its loads under a name
+# of its own.
+_clocks = itertools.count()
+
 
 def clock_script(seconds, per_load=0):
     """A page script that makes Date report `seconds` since the epoch, frozen: run before the
     page's own scripts (Browser.fix_clock, and the Firefox driver of tools/npm). With
-    `per_load`, each page loaded after the first in the same tab (counted in its session
-    storage) reports that many seconds more than the one before it."""
+    `per_load`, each page loaded after the first in the same tab reports that many seconds more
+    than the one before it. The loads are counted in the tab's session storage, under a name
+    that no other clock script uses: the tab keeps that storage from page to page, and a count
+    kept under one name for every clock would start a test's first page at whatever a clock
+    before it had left there and no reset had cleared in time."""
+    name = f"rktest-loads-{os.getpid()}-{next(_clocks)}"
     return """(function () {
         var loads = 0;
         try {
-            loads = Number(sessionStorage.getItem("rktest-loads") || 0);
-            sessionStorage.setItem("rktest-loads", loads + 1);
+            loads = Number(sessionStorage.getItem("%s") || 0);
+            sessionStorage.setItem("%s", loads + 1);
         } catch (error) {
             // A page without storage of its own (about:blank) counts as a first load.
         }
@@ -205,7 +214,7 @@ def clock_script(seconds, per_load=0):
         FixedDate.UTC = Real.UTC;
         FixedDate.parse = Real.parse;
         Date = FixedDate;
-    })();""" % (seconds * 1000, per_load * 1000)
+    })();""" % (name, name, seconds * 1000, per_load * 1000)
 
 
 def serve_site():
