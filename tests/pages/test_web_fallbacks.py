@@ -30,7 +30,9 @@ def shown(browser):
 
 
 def assert_says_only(browser, page, needs, hints):
-    roles, text = shown(browser)
+    # The tree is read once it holds the page's heading: a page just loaded may not have one yet.
+    (roles, text), built = poll(lambda: shown(browser), lambda read: "heading" in read[0])
+    assert built, f"no heading in the tree of {page}: {sorted(roles)}"
     program = page.split(".")[0]
     assert f"{program} needs {needs}" in text, text
     for hint in hints:
