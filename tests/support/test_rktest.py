@@ -9,7 +9,7 @@ import pytest
 from PIL import Image
 from Xlib import X
 
-from rktest import digests, dumps, images, tables
+from rktest import digests, dumps, images, packages, tables
 from rktest.browser import Browser, Site
 from rktest.clock import FROZEN, faketime
 from rktest.colours import HALF_GREY, ORANGE
@@ -568,3 +568,42 @@ def test_a_site_serves_chromium_the_files_as_they_are(site_dir, path):
         on_disk = (site_dir / path).read_text() if (site_dir / path).exists() else ""
         want = (200, on_disk) if on_disk else (404, "")
         assert fetch(site, path) == fetch(plain, path) == want
+
+
+def stub_unshare(tmp_path, monkeypatch, says, status):
+    """Puts an unshare that writes `says` to its standard error and ends with `status`, and an
+    emcmake, first on PATH."""
+    stubs = tmp_path / "bin"
+    stubs.mkdir()
+    for name, body in [("unshare", f"echo '{says}' >&2\nexit {status}"), ("emcmake", "exit 0")]:
+        (stubs / name).write_text(f"#!/bin/sh\n{body}\n")
+        (stubs / name).chmod(0o755)
+    monkeypatch.setenv("PATH", f"{stubs}:{os.environ['PATH']}")
+
+
+# What unshare says where it cannot make a private mount namespace: in a plain chroot (its /
+# no mount point), and as a user who is not root.
+UNSHARE_REFUSALS = ["unshare: cannot change root filesystem propagation: Invalid argument",
+                    "unshare: unshare failed: Operation not permitted"]
+
+
+@pytest.mark.parametrize("says", UNSHARE_REFUSALS, ids=["chroot", "not root"])
+@pytest.mark.parametrize("ci, outcome", [("true", pytest.fail.Exception),
+                                         ("", pytest.skip.Exception)])
+def test_hiding_the_repository_without_a_private_mount_namespace_says_what_it_needs(
+        tmp_path, monkeypatch, says, ci, outcome):
+    monkeypatch.setenv("CI", ci)
+    stub_unshare(tmp_path, monkeypatch, says, 1)
+    work = tmp_path / "work"
+    with pytest.raises((pytest.fail.Exception, pytest.skip.Exception)) as raised:
+        packages.without_the_repository(str(tmp_path / "usr"), str(work), ["true"])
+    assert raised.type is outcome
+    assert "needs root and / a mount point" in str(raised.value)
+    assert str(raised.value).endswith(says + (" (CI=true: every tool must be installed)"
+                                              if ci else ""))
+    assert not work.exists(), "work was begun before the namespace was known to be there"
+
+
+def test_a_mount_namespace_that_unshare_makes_is_no_problem(tmp_path, monkeypatch):
+    stub_unshare(tmp_path, monkeypatch, "", 0)
+    assert packages.private_mount_namespace() is None

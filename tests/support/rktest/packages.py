@@ -13,7 +13,7 @@ from PIL import Image
 
 from rktest.programs import PROGRAMS, SOURCE_DIR
 from rktest.tables import cpp_table
-from rktest.tools import require_tools
+from rktest.tools import require_tools, unavailable
 from rktest.xserver import region
 
 BUILD_DIR = os.environ.get("RASTERKIT_BUILD_DIR", os.path.join(SOURCE_DIR, "build"))
@@ -316,11 +316,29 @@ def repository_paths():
     return sorted(p for p in paths if not any(p.startswith(q + "/") for q in paths))
 
 
+def private_mount_namespace():
+    """Why unshare cannot give a process a private mount namespace here (None when it can): it
+    needs root, and / a mount point, as a machine's is; in a plain chroot it is not, and the
+    private propagation that keeps the namespace's mounts from the machine's cannot be set."""
+    probe = subprocess.run(["unshare", "--mount", "--propagation", "private", "true"],
+                           capture_output=True, text=True, timeout=COMMAND_TIMEOUT)
+    if probe.returncode == 0:
+        return None
+    return ("the repository is hidden in a private mount namespace, which needs root and / a "
+            "mount point (a machine's is; a chroot's is when its directory is bind-mounted onto "
+            "itself before entering it, as scripts/in-root.sh does): unshare --mount "
+            f"--propagation private failed here: {probe.stderr.strip()}")
+
+
 def without_the_repository(usr, work, commands):
     """Runs the shell commands in a mount namespace where /usr holds the package's files (usr)
     over the machine's and the repository's directories are empty; returns the finished
-    process, with its output."""
+    process, with its output. Fails (under CI=true) or skips the test, saying what it needs,
+    where no private mount namespace can be made."""
     require_tools("unshare", "emcmake")
+    problem = private_mount_namespace()
+    if problem is not None:
+        unavailable(problem)
     upper, scratch = os.path.join(work, "upper"), os.path.join(work, "overlay-work")
     os.makedirs(upper, exist_ok=True)
     os.makedirs(scratch, exist_ok=True)
