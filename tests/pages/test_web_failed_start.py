@@ -9,7 +9,7 @@ import shutil
 import pytest
 
 from rktest.browser import WEB_DIR, Site
-from rktest.programs import PROGRAMS
+from rktest.programs import PROGRAMS, TIMEOUT
 
 NAMES = sorted(PROGRAMS)
 
@@ -49,14 +49,30 @@ def test_a_page_whose_wasm_is_missing_is_shown_and_says_so(reporting_browser, tm
     assert any(f"rasterkit: {name}.wasm did not load" in message for message in errors), errors
 
 
+# Records on the page's own clock (performance.now(), in ms) when its main part is hidden
+# (window.hiddenAt) and shown again (window.shownAt).
+WATCH_SHOWN = """
+    new MutationObserver(function () {
+        var hidden = document.documentElement &&
+                     document.documentElement.classList.contains('rasterkit-unfitted');
+        if (hidden && window.hiddenAt === undefined) window.hiddenAt = performance.now();
+        if (!hidden && window.hiddenAt !== undefined && window.shownAt === undefined)
+            window.shownAt = performance.now();
+    }).observe(document, {attributes: true, attributeFilter: ['class'], subtree: true});"""
+
+
 def test_a_page_whose_wasm_never_comes_is_shown_after_three_seconds(reporting_browser):
-    # The program neither starts nor fails: its page is shown by its last resort.
+    # The program neither starts nor fails: its page is shown by its last resort, 3 seconds
+    # of the page's clock after it was hidden at the latest, and no sooner however long the
+    # test takes to look.
     browser = reporting_browser
+    browser.add_script(WATCH_SHOWN)
     with Site(WEB_DIR, stalled={"molvek.wasm"}) as site:
         browser.get(site.url("molvek.html"))
-        assert not shown(browser)
-        browser.wait_shown(10)
+        browser.wait_shown(4 * TIMEOUT)
         assert shown(browser)
+        hidden_for = browser.script("return window.shownAt - window.hiddenAt")
+        assert hidden_for >= 3000, hidden_for
         assert browser.script("return window.rasterkitStarted === undefined;")
         # Left while the server runs, so that the stalled request ends with the page.
         browser.driver.get("about:blank")
