@@ -12,7 +12,7 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-from rktest.browser import MOLVEK_WORDS, PHONE, WEB_DIR, first_draw_script
+from rktest.browser import MOLVEK_WORDS, PHONE, RESUME, WEB_DIR, Site, first_draw_script
 from rktest.clock import FROZEN
 from rktest.dumps import ARRAY_LINE, LISTING_LINES, molvek_dump as dump
 from rktest import programs
@@ -250,6 +250,32 @@ def test_the_page_is_shown_fitted_in_the_programs_first_frame_and_never_moves(
     assert shown["width"] == browser.box()[2], shown
     assert browser.script("return window.rkLaidOutUnshown;") is False
     assert browser.script("return window.rkShifts;") == []
+
+
+# Asks the test's server for the rest of the page once the page has run 10 animation frames
+# with what it has (a page of the server's: not about:blank).
+RESUME_AFTER_FRAMES = """
+    var left = 10;
+    if (location.protocol === "http:") requestAnimationFrame(function wait() {
+        if (--left > 0) requestAnimationFrame(wait); else fetch("%s");
+    });""" % RESUME
+
+
+@pytest.mark.parametrize("page", [page for page, *_ in PAGES])
+def test_a_page_that_arrives_slowly_shows_nothing_before_it_is_fitted(browser, page):
+    # The page's parse pauses on the way to its canvas for 10 animation frames: none of them
+    # shows any of its main part, which is shown once, fitted, as when it comes at once.
+    browser.add_script(WATCH_FIRST_RENDERING)
+    browser.add_script(RESUME_AFTER_FRAMES)
+    with Site(WEB_DIR, held={page: '<div class="program">'}) as site:
+        browser.open(site.url(page))
+        assert site.resumed.is_set(), "the page came without a pause"
+        shown = browser.script("return window.rkShown;")
+        assert shown is not None and shown["fitted"], shown
+        assert browser.script("return window.rkLaidOutUnshown;") is False
+        assert browser.script("return window.rkShifts;") == []
+        # Left while the server runs, so that no file the page still asks for goes unanswered.
+        browser.driver.get("about:blank")
 
 
 @pytest.mark.parametrize("page", ["molvek.html", "zembrix.html"])

@@ -140,6 +140,8 @@ WEBKIT_REQUIRED_TOOLS = ("WebKitWebDriver", minibrowser())
 # The script a Site puts into its pages for a browser whose console the tests cannot read.
 CONSOLE_COLLECTOR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "console.js")
 PAGE_SCRIPT = "/__rktest-page.js"
+# What a page asks a Site for to get the rest of a page the Site holds back (Site's held).
+RESUME = "/__rktest-resume"
 
 FLAGS = [
     "--headless=new",
@@ -237,28 +239,40 @@ class Site:
     `types` ({".wasm": "application/octet-stream"}, say) are the content types it sends
     for the files of those extensions instead of its own: a server set up otherwise. The
     files named in `stalled` (paths from the site's root) are never answered: their requests
-    wait until the server stops, as a download that stalls."""
+    wait until the server stops, as a download that stalls. Of each page named in `held`
+    ({"zembrix.html": '<div class="program">'}, say) it sends what comes before the text
+    given, and the rest only once a page has asked for RESUME (or the server stops): a page
+    that arrives slowly, its parse paused on the way."""
 
-    def __init__(self, directory, browser=None, types=None, stalled=()):
+    def __init__(self, directory, browser=None, types=None, stalled=(), held=None):
         self.directory = directory
         self.browser = browser
         self.types = dict(types or {})
         self.stalled = set(stalled)
+        self.held = dict(held or {})
         self.stopping = threading.Event()
+        self.resumed = threading.Event()
         self.server = None
 
     def __enter__(self):
         browser = self.browser
         site_server = serve_site()
         types, stalled, stopping = self.types, self.stalled, self.stopping
+        held, resumed = self.held, self.resumed
 
         class Handler(site_server.Handler):
             extensions_map = {**site_server.Handler.extensions_map, **types}
 
             def do_GET(self):
-                if self.path.split("?", 1)[0].lstrip("/") in stalled:
+                name = self.path.split("?", 1)[0].lstrip("/")
+                if name in stalled:
                     stopping.wait()
                     return None
+                if "/" + name == RESUME:
+                    resumed.set()
+                    return self.answer(b"", "text/plain")
+                if name in held:
+                    return self.answer_held(held[name].encode())
                 script = browser.page_script() if browser is not None else None
                 if script is None:
                     return super().do_GET()
@@ -286,6 +300,20 @@ class Site:
                 self.end_headers()
                 self.wfile.write(body)
 
+            def answer_held(self, pause):
+                with open(self.translate_path(self.path), "rb") as page:
+                    body = page.read()
+                cut = body.index(pause)
+                self.send_response(200)
+                self.send_header("Content-Type", "text/html; charset=utf-8")
+                self.send_header("Content-Length", str(len(body)))
+                self.send_header("Cache-Control", "no-store")
+                self.end_headers()
+                self.wfile.write(body[:cut])
+                self.wfile.flush()
+                resumed.wait()
+                self.wfile.write(body[cut:])
+
         handler = functools.partial(Handler, directory=self.directory)
         self.server = site_server.Server(("127.0.0.1", 0), handler)
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
@@ -293,6 +321,7 @@ class Site:
 
     def __exit__(self, *exc):
         self.stopping.set()
+        self.resumed.set()
         self.server.shutdown()
         self.server.server_close()
 
