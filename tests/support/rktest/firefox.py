@@ -25,9 +25,9 @@ from rktest.tools import require_tools
 FIREFOX = os.environ.get("RASTERKIT_FIREFOX", "firefox-esr")
 
 # A page script that makes Function() and eval() throw in the page, as the pages'
-# Content-Security-Policy makes them throw in an engine that holds the driver's own code in the
-# page to it (this machine's Firefox lets that code through): every run has it, so that the
-# driver never depends on either.
+# Content-Security-Policy makes them throw wherever the policy holds for the driver's own code
+# in the page: every run has it, so that the driver works whether the engine lets that code
+# past the policy or not.
 NO_EVAL = """(function () {
     function blocked() {
         throw new EvalError("call to Function() blocked by CSP");
