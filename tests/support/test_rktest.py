@@ -1,7 +1,7 @@
 """The parts of rktest that decide a test's outcome without a program: tool requirements,
-the dump and listing parsers, the tables read back from the sources, the waits, the
-console-error reader, the test server's page script and Xvfb's start. Each is also fed what
-must fail."""
+the dump and listing parsers, the tables read back from the sources, the waits (a wait for
+frames on a stepped clock), the console-error reader, the test server's page script, Xvfb's
+start and the mount namespace that hides the repository. Each is also fed what must fail."""
 import os
 import types
 
