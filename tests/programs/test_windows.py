@@ -8,7 +8,7 @@ import os
 import subprocess
 
 import pytest
-from Xlib import X
+from Xlib import X, Xutil
 from Xlib.protocol import event
 
 from rktest import desktop
@@ -61,7 +61,14 @@ def window_manager(display):
 def moved(display, window, client, by):
     """Moves the window by (dx, dy) as a client asks a window manager to, and returns its
     geometry once the window manager has moved it. The window manager handles what reaches it
-    in order: then it has handled every request and change before the move too."""
+    in order: then it has handled every request and change before the move too. The window is
+    first waited for until the window manager shows it as managed (WM_STATE normal, set once
+    it has framed and placed it): the framing and the placing move it on the screen too, and
+    a busy window manager may do both after the move was asked for."""
+    state, managed = poll(lambda: display.window_property(window, "WM_STATE"),
+                          lambda value: value is not None and value[0] == Xutil.NormalState,
+                          TIMEOUT)
+    assert managed, f"the window manager did not manage the window: WM_STATE {state}"
     before = display.geometry(window)
     client.configure(x=before[0] + by[0], y=before[1] + by[1])
     display.x.flush()
