@@ -193,12 +193,14 @@ def test_zembrix_tells_where_the_course_stopped_and_new_game_starts_again(site, 
     wait_status(browser, STOPPED)
 
 
-def test_firefox_tells_every_guess_and_the_rounds_end(site, make_display):
-    keys = [key for letters, _ in SIX_USED for key in [*letters, "Enter"]]
+@pytest.mark.parametrize("round_", ["solved", "six-used"])
+def test_firefox_tells_every_guess_and_the_rounds_end(site, make_display, round_):
+    guesses = SOLVED if round_ == "solved" else SIX_USED
+    keys = [key for letters, _ in guesses for key in [*letters, "Enter"]]
     result = firefox_run(make_display(), site.url("molvek.html"), keys, clock=CLOCK,
                          preload=RECORD_STATUS, report="window.rkStatuses")
     assert result["errors"] == [], "errors in Firefox's console"
-    assert result["report"] == SHOWN["six-used"]
+    assert result["report"] == SHOWN[round_]
 
 
 def test_firefox_tells_where_the_course_stopped(site, make_display):
