@@ -82,14 +82,22 @@ if [ -n "$STUB_RUNNING" ]; then
 fi
 exit "${STUB_STATUS:-0}"
 """
+
+
 def blocked_flock(pid, lock):
     """Whether process pid is a `flock 9` on the file lock, as the script runs while it waits
-    for the lock (not another copy of this test's, which waits on a lock of its own)."""
+    for the lock (not another copy of this test's, which waits on a lock of its own). The file
+    is told by its device and inode: the path that /proc gives for a file opened in another
+    mount namespace (the script's) starts at that namespace's root, which in a chroot is not
+    this process's root."""
     try:
         with open(f"/proc/{pid}/cmdline", "rb") as f:
-            return f.read() == b"flock\x009\x00" and os.readlink(f"/proc/{pid}/fd/9") == lock
+            if f.read() != b"flock\x009\x00":
+                return False
+        held, wanted = os.stat(f"/proc/{pid}/fd/9"), os.stat(lock)
     except OSError:
         return False
+    return (held.st_dev, held.st_ino) == (wanted.st_dev, wanted.st_ino)
 
 
 def script_run(tmp_path, *args, env=None, user=None, meminfo=None):
@@ -423,10 +431,11 @@ def test_a_run_waits_for_another_that_uses_its_cache(tmp_path):
                                           env={"STUB_OTHER_ENDED": str(ended)}))))
         run.start()
         # The run waits in a blocking flock of its own; then the other lets go.
-        poll(lambda: any(blocked_flock(pid, str(cache / ".lock")) for pid in os.listdir("/proc")
-                         if pid.isdigit()),
-             lambda seen: seen or not run.is_alive(), RUN_DEADLINE)
+        _, waiting = poll(lambda: any(blocked_flock(pid, cache / ".lock")
+                                      for pid in os.listdir("/proc") if pid.isdigit()),
+                          lambda seen: seen or not run.is_alive(), RUN_DEADLINE)
         release.touch()
+        assert waiting, "the run was never seen waiting for the other run's lock"
         run.join(RUN_DEADLINE + TIMEOUT)
         assert not run.is_alive(), "the run did not end"
     finally:
