@@ -4,7 +4,9 @@ arguments with their usage, and a release's run, which makes roots and chroots i
 user that is not root; before they install, build or make anything (the commands that would
 are stubs that record a call)."""
 import os
+import shutil
 import subprocess
+import tempfile
 
 import pytest
 
@@ -18,8 +20,9 @@ STUBBED = ("apt-get", "sudo", "mmdebstrap", "dpkg-buildpackage", "dpkg-source", 
 SCRIPTS = [("package.sh", True), ("autopkgtest.sh", False), ("check-packages.sh", False)]
 
 
-def run_script(tmp_path, script, *args, user=()):
-    """Runs the script with the stubs first on PATH; returns (the process, the stubs' calls)."""
+def run_script(tmp_path, script, *args, user=(), tree=None):
+    """Runs the script of the repository's scripts/, or of tree/scripts/, with the stubs first
+    on PATH; returns (the process, the stubs' calls)."""
     log = tmp_path / "called"
     stubs = tmp_path / "bin"
     stubs.mkdir(exist_ok=True)
@@ -31,7 +34,8 @@ def run_script(tmp_path, script, *args, user=()):
                      RASTERKIT_PACKAGE_DIR=str(tmp_path / "out"),
                      RASTERKIT_PACKAGE_TREE=str(tmp_path / "work"),
                      RASTERKIT_PACKAGE_CACHE=str(tmp_path / "cache"))
-    done = subprocess.run([*user, "bash", source_path("scripts", script), *args], env=env,
+    path = os.path.join(tree, "scripts", script) if tree else source_path("scripts", script)
+    done = subprocess.run([*user, "bash", path, *args], env=env,
                           capture_output=True, text=True, timeout=TIMEOUT)
     return done, log.read_text() if log.exists() else ""
 
@@ -56,9 +60,17 @@ def test_anything_but_its_releases_is_refused(tmp_path, script, optional, args):
 def test_a_release_needs_root(tmp_path, script, optional):
     if os.geteuid() != 0:
         pytest.skip("a user other than root is taken with setpriv, which needs root")
-    done, called = run_script(tmp_path, script, "trixie",
-                              user=["setpriv", "--reuid=65534", "--regid=65534",
-                                    "--clear-groups"])
+    # The user runs a copy of the scripts in a folder it may read: the repository may be in
+    # root's home (as in a release root), which other users cannot enter.
+    tree = tempfile.mkdtemp(prefix="rasterkit-scripts-")
+    try:
+        os.chmod(tree, 0o755)
+        shutil.copytree(source_path("scripts"), os.path.join(tree, "scripts"))
+        done, called = run_script(tmp_path, script, "trixie", tree=tree,
+                                  user=["setpriv", "--reuid=65534", "--regid=65534",
+                                        "--clear-groups"])
+    finally:
+        shutil.rmtree(tree)
     assert done.returncode == 1, done.stderr
     assert "run it as root" in done.stderr
     assert called == ""
