@@ -160,9 +160,13 @@ def test_the_mouse_on_the_button_holds_its_key_until_it_lets_go_in_webkit(how, h
 
 # The mouse's steps in Firefox for each way it lets go, after it has been pressed on the button
 # and held there: the step that lets go, and whether the button is still down after it.
+# Firefox's actions may settle before the page has handled their events: each step that holds
+# or lets go counts its frames from when the holder's last line shows d held or let go.
+SHOWS_D = "/d {} x \\d+\\s*$/.test(document.getElementById('terminal').textContent)"
 FIREFOX_LETS_GO = {
-    "released": ({"action": "up", "frames": FRAMES}, False),
-    "leaves the button": ({"action": "move", "on": OFF_THE_BUTTON, "frames": FRAMES}, True),
+    "released": ({"action": "up", "frames": FRAMES, "until": SHOWS_D.format(0)}, False),
+    "leaves the button": ({"action": "move", "on": OFF_THE_BUTTON, "frames": FRAMES,
+                           "until": SHOWS_D.format(0)}, True),
 }
 
 
@@ -170,7 +174,7 @@ FIREFOX_LETS_GO = {
 def test_the_mouse_on_the_button_holds_its_key_until_it_lets_go_in_firefox(how, holder_page,
                                                                            make_display):
     lets_go, still_down = FIREFOX_LETS_GO[how]
-    steps = [{"action": "down", "on": BUTTON, "frames": FRAMES},
+    steps = [{"action": "down", "on": BUTTON, "frames": FRAMES, "until": SHOWS_D.format(1)},
              {"action": "move", "on": BUTTON, "frames": FRAMES}, lets_go,
              {"action": "move", "on": OFF_THE_BUTTON, "frames": FRAMES}]
     if still_down:

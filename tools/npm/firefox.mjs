@@ -10,9 +10,10 @@
 // event alone, and a press of a key already down is the keyboard's auto-repeat), waiting after
 // each press and each release until the program has drawn a frame, then until it has swapped
 // `frames` frames in all. With "mouse": [{"action": "down" | "move" | "up", "on": SELECTOR,
-// "frames": N}...], it then moves the mouse to the middle of the element SELECTOR (for "down"
-// and "move"), presses or releases its button there, and waits until the program has swapped N
-// more frames, step by step. Writes one JSON line to standard output:
+// "frames": N, "until": EXPRESSION}...], it then moves the mouse to the middle of the element
+// SELECTOR (for "down" and "move"), presses or releases its button there, waits until
+// EXPRESSION (optional) is true in the page, and then until the program has swapped N more
+// frames, step by step. Writes one JSON line to standard output:
 //   {"terminal": [TEXT after each press...], "canvas": PNG as base64, "errors": [...],
 //    "report": the value of EXPRESSION in the page at the end (null without one),
 //    "pointed": [TEXT after each mouse step...]}
@@ -107,6 +108,12 @@ try {
     }
     if (step.action === "down") await page.mouse.down();
     if (step.action === "up") await page.mouse.up();
+    // The action's promise may settle before the page has handled its events: with "until",
+    // the frames are counted from when the page shows it has.
+    if (step.until) {
+      await poll(page, step.until, Boolean);
+      frames = await page.evaluate(FRAMES);
+    }
     frames = await waitFrames(page, frames + step.frames);
     pointed.push(await page.evaluate(
       "document.getElementById('terminal') ? document.getElementById('terminal').textContent : ''"));
