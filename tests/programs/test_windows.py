@@ -24,7 +24,7 @@ def test_window_has_its_rows_title_and_size_where_the_toolkit_puts_it(display, p
     # In its build directory, where the build puts a program's data file beside it.
     prog = program(name, display=display, cwd=os.path.dirname(program_path(name)))
     # Waits for a window of exactly the row's title (and fails on any other).
-    window = prog.find_window(row.title, timeout=20)
+    window = prog.find_window(row.title)
     assert display.name_of(window) == row.title
     assert prog.geometry() == (*desktop.WINDOW_POSITION, *row.size)
 
@@ -33,7 +33,7 @@ def test_window_has_its_rows_title_and_size_where_the_toolkit_puts_it(display, p
 def test_window_is_fixed_in_size_and_carries_its_process_and_icon(display, program, name):
     row = PROGRAMS[name]
     prog = program(name, display=display, cwd=os.path.dirname(program_path(name)))
-    prog.find_window(row.title, timeout=20)
+    prog.find_window(row.title)
     # The icons that the build installs, drawn there by the icon maker.
     icons = os.path.join(BIN_DIR, "packaging", "icons")
     desktop.assert_window_hints(
@@ -81,7 +81,7 @@ def moved(display, window, client, by):
 def test_a_window_manager_offers_no_resize_or_maximise(display, window_manager, program, name):
     row = PROGRAMS[name]
     prog = program(name, display=display, cwd=os.path.dirname(program_path(name)))
-    window = prog.find_window(row.title, timeout=20)
+    window = prog.find_window(row.title)
     x = display.x
     client = x.create_resource_object("window", window)
 

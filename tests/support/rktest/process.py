@@ -162,9 +162,11 @@ class Program:
 
     # --- window -------------------------------------------------------------------------
 
-    def find_window(self, title=None, timeout=TIMEOUT):
+    def find_window(self, title=None, timeout=3 * TIMEOUT):
         """Waits for the program's visible window with exactly this title (by default the
-        program's own from rktest.programs); returns its id."""
+        program's own from rktest.programs); returns its id. The wait is long: on a busy
+        machine a program's start (and a window manager's framing of it) can take many
+        seconds, and a window that comes ends it at once."""
         title = title if title is not None else programs.PROGRAMS[self.name].title
 
         def alive():
