@@ -60,12 +60,16 @@ provided=" $(dpkg-query -W -f='${Status} ${Provides}\n' 2>/dev/null |
     sed -n 's/^install ok installed //p' | sed 's/ ([^)]*)//g; s/,/ /g' | tr -s ' \n' '  ' || true) "
 
 missing=()
-# Adds an entry to missing unless it, or a name an installed package provides, is installed.
-want() {
+# Whether a package is installed, or is a name that an installed package provides.
+installed() {
     local status
     status=$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null || true)
-    [ "$status" = "install ok installed" ] || [[ "$provided" == *" $1 "* ]] ||
-        [[ " ${missing[*]} " == *" $1 "* ]] || missing+=("$1")
+    [ "$status" = "install ok installed" ] || [[ "$provided" == *" $1 "* ]]
+}
+
+# Adds an entry to missing unless it is installed or in missing already.
+want() {
+    installed "$1" || [[ " ${missing[*]} " == *" $1 "* ]] || missing+=("$1")
 }
 
 # Prints the Build-Depends of debian/control one entry a line, alternatives separated by
@@ -83,10 +87,7 @@ for list in "${lists[@]}"; do
         while read -r -a alternatives; do
             satisfied=0
             for package in "${alternatives[@]}"; do
-                status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-                if [ "$status" = "install ok installed" ] || [[ "$provided" == *" $package "* ]]; then
-                    satisfied=1
-                fi
+                ! installed "$package" || satisfied=1
             done
             [ "$satisfied" = 1 ] || want "${alternatives[0]}"
         done < <(build_depends)
