@@ -54,17 +54,25 @@ function rasterkitPointer(canvas) {
     return typeof code === "number" ? code : null;
   }
 
-  Array.prototype.forEach.call(document.querySelectorAll("button[data-key]"), function (button) {
+  // Holds the key that the element's data attribute field names (read at each press) while
+  // pointers are down on it: its press when the first goes down, its release when the last is
+  // lifted or cancelled. On a button (onButton), only a finger, a pen's tip or the mouse's main
+  // button holds, and a pointer that leaves the button lets go; elsewhere the element keeps
+  // every pointer that went down on it until it is lifted.
+  function hold(element, field, onButton) {
     var held = null, pointers = {};
-    button.addEventListener("mousedown", function (event) {
-      event.preventDefault();  // the canvas keeps the focus, and with it the keys
-    });
-    button.addEventListener("pointerdown", function (event) {
-      if (event.button !== 0) return;  // a finger, a pen's tip or the mouse's main button
-      // A touch is captured by the element it starts on, which would hide its leaving.
-      if (button.hasPointerCapture(event.pointerId)) button.releasePointerCapture(event.pointerId);
+    element.addEventListener("pointerdown", function (event) {
+      if (onButton && event.button !== 0) return;
+      if (onButton) {
+        // A touch is captured by the element it starts on, which would hide its leaving.
+        if (element.hasPointerCapture(event.pointerId)) {
+          element.releasePointerCapture(event.pointerId);
+        }
+      } else {
+        element.setPointerCapture(event.pointerId);
+      }
       if (Object.keys(pointers).length === 0) {
-        held = keyCode(button.dataset.key);
+        held = keyCode(element.dataset[field]);
         if (held !== null) down(held);
       }
       pointers[event.pointerId] = true;
@@ -77,9 +85,16 @@ function rasterkitPointer(canvas) {
         held = null;
       }
     };
-    button.addEventListener("pointerup", lift);
-    button.addEventListener("pointercancel", lift);
-    button.addEventListener("pointerleave", lift);
+    element.addEventListener("pointerup", lift);
+    element.addEventListener("pointercancel", lift);
+    if (onButton) element.addEventListener("pointerleave", lift);
+  }
+
+  Array.prototype.forEach.call(document.querySelectorAll("button[data-key]"), function (button) {
+    button.addEventListener("mousedown", function (event) {
+      event.preventDefault();  // the canvas keeps the focus, and with it the keys
+    });
+    hold(button, "key", true);
     // A click that no pointer made (detail 0): the button activated from the keyboard.
     button.addEventListener("click", function (event) {
       if (event.detail !== 0) return;
@@ -102,21 +117,6 @@ function rasterkitPointer(canvas) {
       });
     });
   } else if (touch === "hold") {
-    var held = null, pointers = {};
-    canvas.addEventListener("pointerdown", function (event) {
-      if (Object.keys(pointers).length === 0) {
-        held = keyCode(canvas.dataset.touchKey);
-        if (held !== null) down(held);
-      }
-      pointers[event.pointerId] = true;
-      canvas.setPointerCapture(event.pointerId);
-    });
-    var lift = function (event) {
-      if (!(event.pointerId in pointers)) return;
-      delete pointers[event.pointerId];
-      if (Object.keys(pointers).length === 0 && held !== null) up(held);
-    };
-    canvas.addEventListener("pointerup", lift);
-    canvas.addEventListener("pointercancel", lift);
+    hold(canvas, "touchKey", false);
   }
 }
